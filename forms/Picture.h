@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace forms {
+
+class Picture;
+
+// Pictures are decoded once and then shared: a frame table, an image element
+// and a picture box all hold counted references to the same object.
+using PictureRef = std::shared_ptr<const Picture>;
+
+// A decoded picture, kept in the pixel format the screen paints fastest.
+class Picture {
+public:
+    explicit Picture(QImage image)
+        : m_image(std::move(image))
+    {
+    }
+
+    // Decodes a complete JPEG file. Raises an invalid-picture run-time error
+    // naming what is wrong when the bytes are not a JPEG that decodes.
+    static PictureRef fromJpeg(std::span<const std::uint8_t> bytes);
+
+    const QImage& image() const { return m_image; }
+    int width() const { return m_image.width(); }
+    int height() const { return m_image.height(); }
+
+private:
+    QImage m_image;
+};
+
+} // namespace forms

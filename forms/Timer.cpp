@@ -1,0 +1,65 @@
+#include "Timer.h"
+
+#include "Runtime.h"
+#include "RuntimeError.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace forms {
+
+Timer::Timer(QObject* parent)
+    : QObject(parent)
+{
+    m_fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_fd < 0)
+        throw RuntimeError(51, std::string("Internal error: timerfd_create: ") + std::strerror(errno));
+    m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { onReadable(); });
+}
+
+Timer::~Timer()
+{
+    m_notifier.reset();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void Timer::setIntervalMs(std::int32_t intervalMs)
+{
+    if (intervalMs < 0)
+        throw RuntimeError::invalidPropertyValue();
+    if (intervalMs == m_intervalMs)
+        return;
+    m_intervalMs = intervalMs;
+    arm();
+}
+
+void Timer::arm()
+{
+    itimerspec spec {};
+    spec.it_interval.tv_sec = m_intervalMs / 1000;
+    spec.it_interval.tv_nsec = static_cast<long>(m_intervalMs % 1000) * 1'000'000L;
+    // Setting the timer also clears the periods counted under the old
+    // interval; all zero disarms it.
+    spec.it_value = spec.it_interval;
+    if (timerfd_settime(m_fd, 0, &spec, nullptr) != 0)
+        throw RuntimeError(51, std::string("Internal error: timerfd_settime: ") + std::strerror(errno));
+}
+
+void Timer::onReadable()
+{
+    std::uint64_t expirations = 0;
+    if (::read(m_fd, &expirations, sizeof expirations) != static_cast<ssize_t>(sizeof expirations) || expirations == 0)
+        return;
+    if (onTimer)
+        Runtime::instance().dispatch(onTimer);
+}
+
+} // namespace forms
