@@ -18,25 +18,28 @@ Form::Form(const FormSettings& settings)
         setFixedSize(settings.clientSizePx);
     else
         resize(settings.clientSizePx);
-    if (settings.controlBox)
-        setWindowFlag(Qt::WindowSystemMenuHint);
-    if (settings.controlBox)
-        setWindowFlag(Qt::WindowCloseButtonHint);
-    if (settings.minButton)
-        setWindowFlag(Qt::WindowMinimizeButtonHint);
-    if (settings.maxButton)
-        setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlag(Qt::WindowSystemMenuHint, settings.controlBox);
+    setWindowFlag(Qt::WindowCloseButtonHint, settings.controlBox);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, settings.minButton);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, settings.maxButton);
+}
+
+void Form::centreFrame()
+{
+    QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    QRect area = screen->geometry();
+    QRect frame = frameGeometry();
+    QPoint centred(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    if (frame.topLeft() != centred)
+        move(centred);
 }
 
 void Form::showFirst()
 {
-    if (m_settings.centreOnScreen) {
-        if (QScreen* screen = this->screen()) {
-            QRect area = screen->geometry();
-            QSize size = m_settings.clientSizePx;
-            move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
-        }
-    }
+    if (m_settings.centreOnScreen)
+        centreFrame();
     show();
     // The toolkit writes its own Motif hints as it maps the window; ours go
     // after it, and window managers follow a change of the property.
@@ -52,6 +55,10 @@ bool Form::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && !m_activated) {
         m_activated = true;
+        // By now a window manager has framed the window, and the frame is
+        // what belongs in the middle of the screen.
+        if (m_settings.centreOnScreen)
+            centreFrame();
         // Activate runs from the event loop itself, not nested in the
         // toolkit's activation handling.
         QTimer::singleShot(0, this, [this] {

@@ -35,7 +35,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void writeX11Hints();
+    void centreFrame();
 
     FormSettings m_settings;
     bool m_activated = false;
