@@ -91,7 +91,12 @@ bool compress(const QImage& rgb, unsigned char** output, unsigned long* outputSi
     while (info.next_scanline < info.image_height) {
         // libjpeg only reads the rows it is given, whatever the pointer type says.
         JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
+        if (jpeg_write_scanlines(&info, &row, 1) != 1) {
+            // Only a suspending destination refuses a row, and ours never suspends.
+            std::snprintf(trap.message, sizeof trap.message, "libjpeg refused row %u", info.next_scanline);
+            jpeg_destroy_compress(&info);
+            return false;
+        }
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // Build-time tool: draws the twenty frames and writes OUTDIR/image1-NN.jpg,
@@ -53,7 +54,10 @@ Failure run(int argc, char** argv)
         return "usage: frames-tool OUTDIR (writes image1-01.jpg .. image1-20.jpg into OUTDIR)";
     const std::filesystem::path folder = argv[1];
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
+    const bool isFolder = std::filesystem::is_directory(folder, error);
+    if (error)
+        return "cannot look at " + folder.string() + ": " + error.message();
+    if (!isFolder)
         return "not a folder: " + folder.string();
     for (int imageIndex = 1; imageIndex <= CrankSlider::slotCount; ++imageIndex) {
         if (Failure failure = writeFrame(folder, imageIndex))
