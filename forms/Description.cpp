@@ -162,8 +162,6 @@ ControlNode readDescription(std::string_view text)
         std::string_view line = trim(stripComment(rawLine));
         if (line.empty() || line.front() == '#')
             continue;
-        if (closed)
-            fail(lineNumber, "text after the window's End");
 
         std::string_view rest = line;
         std::string_view first = takeWord(rest);
@@ -177,7 +175,7 @@ ControlNode readDescription(std::string_view text)
             ControlNode node { std::string(type), std::string(name), lineNumber, {}, {} };
             if (open.empty()) {
                 if (root)
-                    fail(lineNumber, "a second window");
+                    fail(lineNumber, "a second window: " + std::string(name));
                 root = std::move(node);
                 open.push_back(&*root);
             } else {
@@ -186,6 +184,8 @@ ControlNode readDescription(std::string_view text)
             }
             continue;
         }
+        if (closed)
+            fail(lineNumber, "text after the window's End");
         if (first == "End") {
             if (!trim(rest).empty())
                 fail(lineNumber, "End takes nothing after it");

@@ -149,8 +149,8 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
     m_lastGlobalPos = event->globalPosition();
     if (event->button() != Qt::LeftButton)
         return;
+    // The release that follows gives no Click.
     m_primaryPressed = false;
-    m_releaseEndsDoubleClick = true;
     if (onDblClick)
         Runtime::instance().dispatch(onDblClick);
 }
@@ -160,9 +160,8 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
     m_lastGlobalPos = event->globalPosition();
     if (event->button() != Qt::LeftButton)
         return;
-    bool wasClick = m_primaryPressed && !m_releaseEndsDoubleClick && isOverVisiblePart(event->position());
+    bool wasClick = m_primaryPressed && isOverVisiblePart(event->position());
     m_primaryPressed = false;
-    m_releaseEndsDoubleClick = false;
     if (wasClick && onClick)
         Runtime::instance().dispatch(onClick);
 }

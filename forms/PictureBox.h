@@ -64,7 +64,6 @@ private:
     PictureRef m_picture;
     std::optional<QPointF> m_lastGlobalPos;
     bool m_primaryPressed = false;
-    bool m_releaseEndsDoubleClick = false;
 };
 
 } // namespace forms

@@ -64,12 +64,13 @@ int main(int argc, char** argv)
                 std::string file = line.substr(at + marker.size(), end - at - marker.size());
                 std::vector<std::uint8_t> jpeg = readBytes(pictureDir / file);
                 std::int64_t offset = forms::appendPictureRecord(records, jpeg);
+                forms::pictureRecord(records, offset, file);
                 line = line.substr(0, at) + "Picture = @" + std::to_string(offset) + line.substr(end + 1);
             }
             text << line << '\n';
         }
         std::string out = text.str();
-        // The result must read back cleanly, pictures included.
+        // The result must read back cleanly.
         forms::readDescription(out);
         writeBytes(argv[3], out.data(), out.size());
         writeBytes(argv[4], records.data(), records.size());
