@@ -1,0 +1,248 @@
+#include "EngineWindowTest.h"
+
+#include "GTestOutcome.h"
+#include "Poll.h"
+#include "RgbImage.h"
+#include "ScreenCapture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace std::chrono_literals;
+using namespace tv::xtest;
+
+namespace tv::e2e {
+
+namespace {
+
+constexpr auto windowTimeout = 10s;
+
+const std::string engineTitle
+    = "               Tilting Valve                                  Use: Mouse , . / ESC to Quit";
+constexpr Size engineClientSize{400, 720};
+
+} // namespace
+
+void EngineWindowTest::SetUpTestSuite()
+{
+    if (s_frames || !s_framesError.empty())
+        return;
+    FramesLoaded loaded = FrameTable::load(TV_FRAMES_DIR);
+    s_frames = std::move(loaded.table);
+    s_framesError = loaded.error;
+}
+
+void EngineWindowTest::SetUp()
+{
+    const auto display = testDisplay(GetParam());
+    if (!display)
+        GTEST_SKIP() << displayVariable(GetParam()) << " is not set (test.sh sets it)";
+    ASSERT_TRUE(s_frames) << s_framesError;
+    auto opened = XConnection::open(*display);
+    ASSERT_TRUE(opened.connection) << opened.error;
+    m_connection = std::move(opened.connection);
+    m_probe = std::make_unique<WindowProbe>(*m_connection);
+    m_input = std::make_unique<XdoInput>(*m_connection);
+    // A pointer resting where the window opens would not count as a
+    // movement either; the corner keeps it clear of the window all the same.
+    ASSERT_TRUE(succeeded(m_input->moveTo({1279, 1023})));
+}
+
+void EngineWindowTest::launch()
+{
+    auto launched = ChildProcess::launch(qtProgramOn(m_connection->name(), {TV_PROGRAM_TILTING_VALVE}));
+    ASSERT_TRUE(launched.process) << launched.error;
+    m_program = std::move(launched.process);
+    const auto window = m_probe->findByPid(m_program->pid(), windowTimeout);
+    ASSERT_TRUE(window) << "no window; stderr:\n" << m_program->errors();
+    m_window = *window;
+}
+
+void EngineWindowTest::readyForKeys()
+{
+    ASSERT_TRUE(waitUntil([&] { return m_probe->hasFocusWithin(m_window); }, windowTimeout))
+        << "the window never had the focus";
+}
+
+std::optional<Rect> EngineWindowTest::outerRect() const
+{
+    const auto client = clientRect();
+    if (!client || GetParam() == DisplayKind::Bare)
+        return client;
+    const auto extents = m_probe->frameExtents(m_window);
+    if (!extents)
+        return std::nullopt;
+    return Rect{client->x - extents->left, client->y - extents->top, extents->left + client->width + extents->right,
+                extents->top + client->height + extents->bottom};
+}
+
+bool EngineWindowTest::isCentred() const
+{
+    const auto outer = outerRect();
+    const Size screen = m_connection->screenSize();
+    return outer && std::abs(outer->x - (screen.width - outer->width) / 2) <= 1
+        && std::abs(outer->y - (screen.height - outer->height) / 2) <= 1;
+}
+
+std::optional<int> EngineWindowTest::look() const
+{
+    // Read afresh each time: under a window manager the window may still
+    // move into the middle once its frame is known.
+    const auto rect = clientRect();
+    if (!rect)
+        return std::nullopt;
+    const auto shot = captureScreen(*m_connection, *rect);
+    if (!shot)
+        return std::nullopt;
+    return frames().identify(*shot);
+}
+
+std::optional<int> EngineWindowTest::waitForSlotOtherThan(int slot, std::chrono::milliseconds timeout) const
+{
+    return waitForValue([&]() -> std::optional<int> {
+        const auto shown = look();
+        return shown && *shown != slot ? shown : std::nullopt;
+    }, timeout, 5ms);
+}
+
+std::vector<int> EngineWindowTest::watchChanges(int changes, std::chrono::milliseconds timeout,
+                                               std::optional<int> start) const
+{
+    std::vector<int> seen;
+    if (start)
+        seen.push_back(*start);
+    waitUntil([&] {
+        const auto shown = look();
+        if (shown && (seen.empty() || seen.back() != *shown))
+            seen.push_back(*shown);
+        return std::ssize(seen) > changes;
+    }, timeout, 5ms);
+    return seen;
+}
+
+std::vector<int> EngineWindowTest::watchStepsThenStill(int start, std::chrono::milliseconds still,
+                                                       std::chrono::milliseconds timeout) const
+{
+    return watch(start, still, timeout);
+}
+
+std::vector<int> EngineWindowTest::watchUntilStill(std::chrono::milliseconds still,
+                                                   std::chrono::milliseconds timeout) const
+{
+    return watch(std::nullopt, still, timeout);
+}
+
+std::vector<int> EngineWindowTest::watch(std::optional<int> start, std::chrono::milliseconds still,
+                                         std::chrono::milliseconds timeout) const
+{
+    std::vector<int> seen;
+    if (start)
+        seen.push_back(*start);
+    // A known start only counts once something has changed: a busy machine
+    // may hold the step back for longer than `still`.
+    const std::size_t enough = start ? 2 : 1;
+    auto since = std::chrono::steady_clock::now();
+    waitUntil([&] {
+        const auto shown = look();
+        const auto now = std::chrono::steady_clock::now();
+        if (shown && (seen.empty() || seen.back() != *shown)) {
+            seen.push_back(*shown);
+            since = now;
+        }
+        return seen.size() >= enough && now - since >= still;
+    }, timeout, 5ms);
+    return seen;
+}
+
+testing::AssertionResult EngineWindowTest::moveBy(int dx, int dy) const
+{
+    const auto at = m_connection->pointerPosition();
+    if (!at)
+        return testing::AssertionFailure() << "the pointer's position is unknown";
+    return succeeded(m_input->moveTo({at->x + dx, at->y + dy}));
+}
+
+namespace {
+
+TEST_P(EngineWindowTest, DescribesItselfAsTheEngineWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+
+    EXPECT_EQ(m_probe->title(m_window), engineTitle);
+    EXPECT_EQ(engineTitle.size(), 90u);
+    EXPECT_EQ(clientRect().value_or(Rect{}).size(), engineClientSize);
+    const auto hints = m_probe->sizeHints(m_window);
+    ASSERT_TRUE(hints);
+    EXPECT_EQ(hints->minimum, engineClientSize);
+    EXPECT_EQ(hints->maximum, engineClientSize);
+    // The toolkit maps the window with Motif hints of its own; the form's
+    // replace them just after, with both fields stated.
+    constexpr unsigned long bothFields = MotifHints::FlagFunctions | MotifHints::FlagDecorations;
+    std::optional<MotifHints> motif;
+    EXPECT_TRUE(waitUntil([&] {
+        motif = m_probe->motifHints(m_window);
+        return motif && motif->flags == bothFields;
+    }, windowTimeout));
+    ASSERT_TRUE(motif);
+    EXPECT_EQ(motif->flags, bothFields);
+    EXPECT_EQ(motif->functions, MotifHints::FunctionMove);
+    EXPECT_EQ(motif->decorations, MotifHints::DecorationBorder | MotifHints::DecorationTitle);
+    EXPECT_TRUE(waitUntil([&] { return isCentred(); }, windowTimeout))
+        << "outer rectangle at " << outerRect().value_or(Rect{}).x << "," << outerRect().value_or(Rect{}).y;
+    EXPECT_TRUE(waitUntil([&] { return m_probe->hasFocusWithin(m_window); }, windowTimeout))
+        << "the window never had the focus";
+
+    // A picture of the first frame on show, for people to look at.
+    ASSERT_TRUE(waitForSlotOtherThan(FrameTable::background, windowTimeout));
+    const auto shot = captureScreen(*m_connection, clientRect().value_or(Rect{}));
+    ASSERT_TRUE(shot);
+    const auto path = std::filesystem::path(TV_E2E_OUTPUT_DIR) / ("tilting-valve-" + displayKindName(GetParam()) + ".png");
+    EXPECT_TRUE(shot->savePng(path.string())) << path;
+}
+
+TEST_P(EngineWindowTest, StartsBlankThenShowsTheNextFrameAtEachTick)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+
+    // Nothing until the first tick, 500 ms after start-up; then slot 2 and
+    // one slot on at every tick. Captures come far faster than the ticks, so
+    // no slot can pass unseen.
+    const auto seen = watchChanges(4, 6s);
+
+    EXPECT_EQ(seen, (std::vector<int>{FrameTable::background, 2, 3, 4, 5}));
+}
+
+TEST_P(EngineWindowTest, APointerRestingWhereTheWindowOpensIsNoMovement)
+{
+    // The window opens under the pointer, which enters it without moving:
+    // the ticks stay at 500 ms, and every slot still shows in turn.
+    const Size screen = m_connection->screenSize();
+    ASSERT_TRUE(succeeded(m_input->moveTo({screen.width / 2, screen.height / 2})));
+    ASSERT_NO_FATAL_FAILURE(launch());
+
+    const auto seen = watchChanges(2, 6s);
+
+    EXPECT_EQ(seen, (std::vector<int>{FrameTable::background, 2, 3}));
+    EXPECT_TRUE(clientRect().value_or(Rect{}).contains(m_connection->pointerPosition().value_or(Point{-1, -1})));
+}
+
+TEST_P(EngineWindowTest, ADoubleClickEndsTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitForSlotOtherThan(FrameTable::background, windowTimeout));
+    const Rect client = clientRect().value_or(Rect{});
+    ASSERT_TRUE(succeeded(m_input->moveTo(client.center())));
+
+    ASSERT_TRUE(succeeded(m_input->doubleClick()));
+
+    const auto status = m_program->waitForExit(5s);
+    ASSERT_TRUE(status) << "still running after a double-click";
+    EXPECT_TRUE(status->exitedWith(0)) << status->describe() << "\n" << m_program->errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, EngineWindowTest, testing::Values(DisplayKind::Bare, DisplayKind::WindowManager),
+                         [](const testing::TestParamInfo<DisplayKind>& info) { return displayKindName(info.param); });
+
+} // namespace
+
+} // namespace tv::e2e
