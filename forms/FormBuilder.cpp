@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <limits>
 #include <optional>
 #include <set>
@@ -309,30 +310,22 @@ namespace {
         std::set<std::pair<std::string, std::int64_t>> m_elements;
     };
 
-    // Decodes every picture; a few threads share the work, since start-up
-    // waits for all of them.
-    void decodeAll(std::vector<ImagePlan>& images)
+    // Decodes the pictures not taken yet; several threads run this at once.
+    void decodeRemaining(std::vector<ImagePlan>& images, std::atomic<std::size_t>& next)
     {
-        std::atomic<std::size_t> next = 0;
-        auto work = [&] {
-            for (std::size_t i = next++; i < images.size(); i = next++) {
-                try {
-                    images[i].image.picture = Picture::fromJpeg(images[i].jpeg);
-                } catch (const RuntimeError& error) {
-                    images[i].decodeError = error.what();
-                } catch (const std::bad_alloc&) {
-                    images[i].decodeError = "out of memory";
-                }
+        for (std::size_t i = next++; i < images.size(); i = next++) {
+            try {
+                images[i].image.picture = Picture::fromJpeg(images[i].jpeg);
+            } catch (const RuntimeError& error) {
+                images[i].decodeError = error.what();
+            } catch (const std::bad_alloc&) {
+                images[i].decodeError = "out of memory";
             }
-        };
-        unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-        std::size_t helpers = std::min<std::size_t>({ hardware, 4, images.size() }) - (images.empty() ? 0 : 1);
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 0; i < helpers; ++i)
-            threads.emplace_back(work);
-        work();
-        threads.clear();
+        }
+    }
 
+    void checkDecoded(const std::vector<ImagePlan>& images)
+    {
         for (const ImagePlan& plan : images) {
             if (!plan.decodeError.empty())
                 throw RuntimeError::badDescription(plan.label + ": Picture: " + plan.decodeError);
@@ -360,6 +353,22 @@ namespace {
 
 } // namespace
 
+struct PreparedForm::State {
+    Plan plan;
+    std::exception_ptr error;
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::jthread> workers;
+};
+
+PreparedForm::PreparedForm()
+    : m_state(std::make_unique<State>())
+{
+}
+
+PreparedForm::PreparedForm(PreparedForm&&) noexcept = default;
+PreparedForm& PreparedForm::operator=(PreparedForm&&) noexcept = default;
+PreparedForm::~PreparedForm() = default;
+
 PictureBox& BuiltForm::pictureBox(const std::string& name) const
 {
     auto found = m_pictureBoxes.find(name);
@@ -384,10 +393,34 @@ const ControlArray& BuiltForm::imageArray(const std::string& name) const
     return found->second;
 }
 
-BuiltForm buildForm(std::string_view text, std::span<const std::uint8_t> records)
+PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records)
 {
-    Plan plan = Planner(records).plan(readDescription(text));
-    decodeAll(plan.images);
+    PreparedForm prepared;
+    PreparedForm::State& state = *prepared.m_state;
+    try {
+        state.plan = Planner(records).plan(readDescription(text));
+    } catch (...) {
+        state.error = std::current_exception();
+        return prepared;
+    }
+    std::vector<ImagePlan>& images = state.plan.images;
+    unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    std::size_t workers = std::min<std::size_t>({ hardware, 4, images.size() });
+    for (std::size_t i = 0; i < workers; ++i)
+        state.workers.emplace_back([&state] { decodeRemaining(state.plan.images, state.next); });
+    return prepared;
+}
+
+BuiltForm buildForm(PreparedForm prepared)
+{
+    PreparedForm::State& state = *prepared.m_state;
+    if (state.error)
+        std::rethrow_exception(state.error);
+    // Whatever the workers have not started yet is decoded here too.
+    decodeRemaining(state.plan.images, state.next);
+    state.workers.clear();
+    checkDecoded(state.plan.images);
+    Plan& plan = state.plan;
 
     BuiltForm built;
     built.m_name = plan.name;
@@ -410,5 +443,7 @@ BuiltForm buildForm(std::string_view text, std::span<const std::uint8_t> records
         built.m_pictureBoxes.at(plan.pictureBoxes.front().name)->setFocus();
     return built;
 }
+
+BuiltForm buildForm(std::string_view text, std::span<const std::uint8_t> records) { return buildForm(prepareForm(text, records)); }
 
 } // namespace forms

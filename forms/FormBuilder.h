@@ -14,6 +14,8 @@
 
 namespace forms {
 
+class PreparedForm;
+
 // A window and its controls, built from a description and reached by name.
 class BuiltForm {
 public:
@@ -26,7 +28,7 @@ public:
     const ControlArray& imageArray(const std::string& name) const;
 
 private:
-    friend BuiltForm buildForm(std::string_view, std::span<const std::uint8_t>);
+    friend BuiltForm buildForm(PreparedForm prepared);
 
     std::string m_name;
     std::unique_ptr<Form> m_form;
@@ -35,10 +37,33 @@ private:
     std::map<std::string, ControlArray> m_imageArrays;
 };
 
-// Reads and checks the whole description, decodes its pictures (in parallel)
-// and only then creates the controls; the timers run from here on. Anything
-// wrong raises a run-time error naming the control and the fault, before any
-// window exists.
+// A description read and checked, its pictures being decoded by a few
+// threads. Needs no application object, so a program can prepare its window
+// while the toolkit starts. A fault found here is kept and raised by buildForm.
+class PreparedForm {
+public:
+    PreparedForm(PreparedForm&&) noexcept;
+    PreparedForm& operator=(PreparedForm&&) noexcept;
+    ~PreparedForm();
+
+private:
+    friend PreparedForm prepareForm(std::string_view, std::span<const std::uint8_t>);
+    friend BuiltForm buildForm(PreparedForm prepared);
+    struct State;
+
+    PreparedForm();
+
+    std::unique_ptr<State> m_state;
+};
+
+PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records);
+
+// Waits for the pictures and creates the controls; the timers run from here
+// on. Anything wrong in the description raises a run-time error naming the
+// control and the fault, before any control exists.
+BuiltForm buildForm(PreparedForm prepared);
+
+// Both steps at once.
 BuiltForm buildForm(std::string_view text, std::span<const std::uint8_t> records);
 
 } // namespace forms

@@ -23,8 +23,10 @@ forms::BuiltForm checked(forms::BuiltForm built)
 
 } // namespace
 
+forms::PreparedForm Drovik_Radial_tilting::prepare() { return forms::prepareForm(embeddedDescriptionText(), embeddedPictureRecords()); }
+
 Drovik_Radial_tilting::Drovik_Radial_tilting()
-    : Drovik_Radial_tilting(forms::buildForm(embeddedDescriptionText(), embeddedPictureRecords()))
+    : Drovik_Radial_tilting(forms::buildForm(prepare()))
 {
 }
 
