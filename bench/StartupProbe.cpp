@@ -15,7 +15,9 @@ int main(int argc, char** argv)
 {
     printStamp("main");
     forms::PreparedForm description = Drovik_Radial_tilting::prepare();
+    printStamp("prepared");
     forms::Application app(argc, argv);
+    printStamp("application");
     std::optional<Drovik_Radial_tilting> window;
     forms::Runtime::instance().dispatch([&] {
         window.emplace(forms::buildForm(std::move(description)));

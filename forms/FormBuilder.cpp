@@ -136,6 +136,7 @@ namespace {
         std::string label;
         Image image;
         std::span<const std::uint8_t> jpeg;
+        PixelSlot slot;
         std::string decodeError;
     };
 
@@ -310,12 +311,36 @@ namespace {
         std::set<std::pair<std::string, std::int64_t>> m_elements;
     };
 
+    // Gives each picture of a plausible size a place in one shared block.
+    // Without the block (a refused allocation) each picture gets its own.
+    void placeInArena(std::vector<ImagePlan>& images)
+    {
+        constexpr std::size_t largestPicture = std::size_t(4096) * 4096 * 4;
+        constexpr std::size_t largestArena = std::size_t(512) << 20;
+        std::size_t total = 0;
+        for (ImagePlan& plan : images) {
+            std::size_t bytes = static_cast<std::size_t>(plan.image.geometryPx.width()) * static_cast<std::size_t>(plan.image.geometryPx.height()) * 4;
+            if (plan.image.geometryPx.width() <= 0 || plan.image.geometryPx.height() <= 0 || bytes > largestPicture || total + bytes > largestArena)
+                continue;
+            plan.slot = PixelSlot { nullptr, total, plan.image.geometryPx.width(), plan.image.geometryPx.height() };
+            total += bytes;
+        }
+        std::shared_ptr<PixelArena> arena;
+        try {
+            arena = PixelArena::create(total);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        for (ImagePlan& plan : images)
+            plan.slot.arena = plan.slot.width > 0 ? arena : nullptr;
+    }
+
     // Decodes the pictures not taken yet; several threads run this at once.
     void decodeRemaining(std::vector<ImagePlan>& images, std::atomic<std::size_t>& next)
     {
         for (std::size_t i = next++; i < images.size(); i = next++) {
             try {
-                images[i].image.picture = Picture::fromJpeg(images[i].jpeg);
+                images[i].image.picture = Picture::fromJpeg(images[i].jpeg, &images[i].slot);
             } catch (const RuntimeError& error) {
                 images[i].decodeError = error.what();
             } catch (const std::bad_alloc&) {
@@ -404,6 +429,7 @@ PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> re
         return prepared;
     }
     std::vector<ImagePlan>& images = state.plan.images;
+    placeInArena(images);
     unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     std::size_t workers = std::min<std::size_t>({ hardware, 4, images.size() });
     for (std::size_t i = 0; i < workers; ++i)

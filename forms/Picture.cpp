@@ -35,8 +35,17 @@ namespace {
             onError(info);
     }
 
+    void releaseArena(void* arena) { delete static_cast<std::shared_ptr<PixelArena>*>(arena); }
+
+    // The image over a slot of an arena, which it keeps alive.
+    QImage imageInSlot(const PixelSlot& slot)
+    {
+        std::uint8_t* pixels = slot.arena->data() + slot.offset;
+        return QImage(pixels, slot.width, slot.height, slot.width * 4, QImage::Format_RGB32, releaseArena, new std::shared_ptr<PixelArena>(slot.arena));
+    }
+
     // Kept free of objects with destructors, since longjmp skips them.
-    bool decodeInto(std::span<const std::uint8_t> bytes, QImage& image, ErrorManager& errors)
+    bool decodeInto(std::span<const std::uint8_t> bytes, const PixelSlot* slot, QImage& image, ErrorManager& errors)
     {
         jpeg_decompress_struct info {};
         info.err = jpeg_std_error(&errors.base);
@@ -56,7 +65,10 @@ namespace {
             jpeg_destroy_decompress(&info);
             return false;
         }
-        image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
+        if (slot && slot->arena && static_cast<int>(info.output_width) == slot->width && static_cast<int>(info.output_height) == slot->height)
+            image = imageInSlot(*slot);
+        else
+            image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
         if (image.isNull()) {
             std::snprintf(errors.message, sizeof errors.message, "out of memory");
             jpeg_destroy_decompress(&info);
@@ -73,13 +85,13 @@ namespace {
 
 } // namespace
 
-PictureRef Picture::fromJpeg(std::span<const std::uint8_t> bytes)
+PictureRef Picture::fromJpeg(std::span<const std::uint8_t> bytes, const PixelSlot* slot)
 {
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
         throw RuntimeError::invalidPicture("not a JPEG file");
     QImage image;
     ErrorManager errors;
-    if (!decodeInto(bytes, image, errors))
+    if (!decodeInto(bytes, slot, image, errors))
         throw RuntimeError::invalidPicture(errors.message);
     return std::make_shared<const Picture>(std::move(image));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PixelArena.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -24,7 +26,8 @@ public:
 
     // Decodes a complete JPEG file. Raises an invalid-picture run-time error
     // naming what is wrong when the bytes are not a JPEG that decodes.
-    static PictureRef fromJpeg(std::span<const std::uint8_t> bytes);
+    // With a slot whose size matches the picture's, the pixels go there.
+    static PictureRef fromJpeg(std::span<const std::uint8_t> bytes, const PixelSlot* slot = nullptr);
 
     const QImage& image() const { return m_image; }
     int width() const { return m_image.width(); }
