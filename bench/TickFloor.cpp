@@ -28,10 +28,10 @@ namespace {
 int millisecondTimer()
 {
     int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    itimerspec spec {};
-    spec.it_interval.tv_nsec = 1'000'000;
-    spec.it_value = spec.it_interval;
-    if (fd < 0 || timerfd_settime(fd, 0, &spec, nullptr) != 0) {
+    itimerspec setting {};
+    setting.it_interval.tv_nsec = 1'000'000;
+    setting.it_value = setting.it_interval;
+    if (fd < 0 || timerfd_settime(fd, 0, &setting, nullptr) != 0) {
         std::perror("tv_tick_floor: timerfd");
         return -1;
     }

@@ -43,13 +43,13 @@ void Timer::setIntervalMs(std::int32_t intervalMs)
 
 void Timer::arm()
 {
-    itimerspec spec {};
-    spec.it_interval.tv_sec = m_intervalMs / 1000;
-    spec.it_interval.tv_nsec = static_cast<long>(m_intervalMs % 1000) * 1'000'000L;
+    itimerspec setting {};
+    setting.it_interval.tv_sec = m_intervalMs / 1000;
+    setting.it_interval.tv_nsec = static_cast<long>(m_intervalMs % 1000) * 1'000'000L;
     // Setting the timer also clears the periods counted under the old
     // interval; all zero disarms it.
-    spec.it_value = spec.it_interval;
-    if (timerfd_settime(m_fd, 0, &spec, nullptr) != 0)
+    setting.it_value = setting.it_interval;
+    if (timerfd_settime(m_fd, 0, &setting, nullptr) != 0)
         throw RuntimeError(51, std::string("Internal error: timerfd_settime: ") + std::strerror(errno));
 }
 
