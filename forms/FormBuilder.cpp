@@ -217,6 +217,14 @@ namespace {
                 throw RuntimeError::badDescription(node.name + " (line " + std::to_string(node.line) + "): the name is used twice");
         }
 
+        // A control that holds no others.
+        void claimLeaf(const ControlNode& node, const std::string& kind)
+        {
+            claimName(node, kind);
+            if (!node.children.empty())
+                unknownControl(node.children.front(), node);
+        }
+
         PictureBoxPlan pictureBox(const ControlNode& node, std::vector<ImagePlan>& images)
         {
             claimName(node, "PictureBox");
@@ -256,9 +264,7 @@ namespace {
 
         TimerPlan timer(const ControlNode& node)
         {
-            claimName(node, "Timer");
-            if (!node.children.empty())
-                unknownControl(node.children.front(), node);
+            claimLeaf(node, "Timer");
             SettingReader reader(node, node.name);
             TimerPlan plan;
             plan.name = node.name;
@@ -273,9 +279,7 @@ namespace {
 
         ImagePlan image(const ControlNode& node)
         {
-            claimName(node, "Image");
-            if (!node.children.empty())
-                unknownControl(node.children.front(), node);
+            claimLeaf(node, "Image");
             SettingReader nameOnly(node, node.name);
             const Setting* indexSetting = nameOnly.take("Index");
             if (!indexSetting)

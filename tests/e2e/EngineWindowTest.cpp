@@ -171,22 +171,7 @@ TEST_P(EngineWindowTest, DescribesItselfAsTheEngineWindow)
     EXPECT_EQ(m_probe->title(m_window), engineTitle);
     EXPECT_EQ(engineTitle.size(), 90u);
     EXPECT_EQ(clientRect().value_or(Rect{}).size(), engineClientSize);
-    const auto hints = m_probe->sizeHints(m_window);
-    ASSERT_TRUE(hints);
-    EXPECT_EQ(hints->minimum, engineClientSize);
-    EXPECT_EQ(hints->maximum, engineClientSize);
-    // The toolkit maps the window with Motif hints of its own; the form's
-    // replace them just after, with both fields stated.
-    constexpr unsigned long bothFields = MotifHints::FlagFunctions | MotifHints::FlagDecorations;
-    std::optional<MotifHints> motif;
-    EXPECT_TRUE(waitUntil([&] {
-        motif = m_probe->motifHints(m_window);
-        return motif && motif->flags == bothFields;
-    }, windowTimeout));
-    ASSERT_TRUE(motif);
-    EXPECT_EQ(motif->flags, bothFields);
-    EXPECT_EQ(motif->functions, MotifHints::FunctionMove);
-    EXPECT_EQ(motif->decorations, MotifHints::DecorationBorder | MotifHints::DecorationTitle);
+    EXPECT_TRUE(hasFixedWindowHints(*m_probe, m_window, engineClientSize, windowTimeout));
     EXPECT_TRUE(waitUntil([&] { return isCentred(); }, windowTimeout))
         << "outer rectangle at " << outerRect().value_or(Rect{}).x << "," << outerRect().value_or(Rect{}).y;
     EXPECT_TRUE(waitUntil([&] { return m_probe->hasFocusWithin(m_window); }, windowTimeout))

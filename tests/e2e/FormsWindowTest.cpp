@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "FixedWindowHints.h"
 #include "GTestOutcome.h"
 #include "Poll.h"
 #include "RgbImage.h"
@@ -215,22 +216,7 @@ TEST_P(FormsWindowTest, OpensCentredWithItsTitleHintsAndPicture)
     EXPECT_EQ(m_probe->title(m_window), fixtureTitle);
     EXPECT_EQ(m_rect.size(), clientSize);
     EXPECT_TRUE(isCentred()) << "client area at " << m_rect.x << "," << m_rect.y;
-    const auto hints = m_probe->sizeHints(m_window);
-    ASSERT_TRUE(hints);
-    EXPECT_EQ(hints->minimum, clientSize);
-    EXPECT_EQ(hints->maximum, clientSize);
-    // The toolkit maps the window with Motif hints of its own; the form's
-    // replace them just after, with both fields stated.
-    constexpr unsigned long bothFields = MotifHints::FlagFunctions | MotifHints::FlagDecorations;
-    std::optional<MotifHints> motif;
-    EXPECT_TRUE(waitUntil([&] {
-        motif = m_probe->motifHints(m_window);
-        return motif && motif->flags == bothFields;
-    }, windowTimeout));
-    ASSERT_TRUE(motif);
-    EXPECT_EQ(motif->flags, bothFields);
-    EXPECT_EQ(motif->functions, MotifHints::FunctionMove);
-    EXPECT_EQ(motif->decorations, MotifHints::DecorationBorder | MotifHints::DecorationTitle);
+    EXPECT_TRUE(hasFixedWindowHints(*m_probe, m_window, clientSize, windowTimeout));
     EXPECT_TRUE(waitUntil([&] { return m_probe->hasFocusWithin(m_window); }, windowTimeout));
 
     // Activate put the picture at the box's top-left corner; the rest of the
