@@ -44,14 +44,13 @@ Drovik_Radial_tilting::Drovik_Radial_tilting(forms::BuiltForm built)
     Picture1.onDblClick = [this] { OnPictureDblClick(); };
 }
 
-forms::PictureRef& Drovik_Radial_tilting::slot(std::int32_t index)
+std::size_t Drovik_Radial_tilting::checkedSlot(std::int32_t index)
 {
-    if (index < 0 || index >= static_cast<std::int32_t>(pics.size()))
+    if (index < 0 || index >= static_cast<std::int32_t>(std::tuple_size_v<decltype(pics)>))
         throw forms::RuntimeError::subscriptOutOfRange();
-    return pics[static_cast<std::size_t>(index)];
+    return static_cast<std::size_t>(index);
 }
 
-const forms::PictureRef& Drovik_Radial_tilting::frameSlot(std::int32_t k) const
-{
-    return const_cast<Drovik_Radial_tilting*>(this)->slot(k);
-}
+forms::PictureRef& Drovik_Radial_tilting::slot(std::int32_t index) { return pics[checkedSlot(index)]; }
+
+const forms::PictureRef& Drovik_Radial_tilting::frameSlot(std::int32_t k) const { return pics[checkedSlot(k)]; }

@@ -62,6 +62,8 @@ public:
     forms::Cell XYold; // X + Y of the last mouse movement
 
 private:
+    // The frame table's index, checked against its bounds.
+    static std::size_t checkedSlot(std::int32_t index);
     forms::PictureRef& slot(std::int32_t index);
 
     // Slots 1 to 20 hold the frames in playing order; slot 0 stays empty.

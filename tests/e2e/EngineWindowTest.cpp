@@ -1,5 +1,6 @@
 #include "EngineWindowTest.h"
 
+#include "FixedWindowHints.h"
 #include "GTestOutcome.h"
 #include "Poll.h"
 #include "RgbImage.h"
