@@ -20,7 +20,6 @@ void Runtime::yield()
 {
     if (m_yieldObserver)
         m_yieldObserver();
-    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
