@@ -22,6 +22,7 @@ Form::Form(const FormSettings& settings)
     setWindowFlag(Qt::WindowCloseButtonHint, settings.controlBox);
     setWindowFlag(Qt::WindowMinimizeButtonHint, settings.minButton);
     setWindowFlag(Qt::WindowMaximizeButtonHint, settings.maxButton);
+    requestMotifHintsAtom();
 }
 
 void Form::centreFrame()

@@ -386,7 +386,9 @@ struct PreparedForm::State {
     Plan plan;
     std::exception_ptr error;
     std::atomic<std::size_t> next = 0;
-    std::vector<std::jthread> workers;
+    // Reads the description, then decodes with a few helpers; joined by
+    // buildForm, or at the latest when the state goes.
+    std::jthread preparer;
 };
 
 PreparedForm::PreparedForm()
@@ -426,29 +428,31 @@ PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> re
 {
     PreparedForm prepared;
     PreparedForm::State& state = *prepared.m_state;
-    try {
-        state.plan = Planner(records).plan(readDescription(text));
-    } catch (...) {
-        state.error = std::current_exception();
-        return prepared;
-    }
-    std::vector<ImagePlan>& images = state.plan.images;
-    placeInArena(images);
-    unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    std::size_t workers = std::min<std::size_t>({ hardware, 4, images.size() });
-    for (std::size_t i = 0; i < workers; ++i)
-        state.workers.emplace_back([&state] { decodeRemaining(state.plan.images, state.next); });
+    state.preparer = std::jthread([&state, text, records] {
+        try {
+            state.plan = Planner(records).plan(readDescription(text));
+            placeInArena(state.plan.images);
+        } catch (...) {
+            state.error = std::current_exception();
+            return;
+        }
+        std::vector<ImagePlan>& images = state.plan.images;
+        unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+        std::size_t helpers = std::min<std::size_t>({ hardware, 4, images.size() + 1 }) - 1;
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < helpers; ++i)
+            threads.emplace_back([&state] { decodeRemaining(state.plan.images, state.next); });
+        decodeRemaining(images, state.next);
+    });
     return prepared;
 }
 
 BuiltForm buildForm(PreparedForm prepared)
 {
     PreparedForm::State& state = *prepared.m_state;
+    state.preparer.join();
     if (state.error)
         std::rethrow_exception(state.error);
-    // Whatever the workers have not started yet is decoded here too.
-    decodeRemaining(state.plan.images, state.next);
-    state.workers.clear();
     checkDecoded(state.plan.images);
     Plan& plan = state.plan;
 

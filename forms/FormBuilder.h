@@ -37,9 +37,10 @@ private:
     std::map<std::string, ControlArray> m_imageArrays;
 };
 
-// A description read and checked, its pictures being decoded by a few
-// threads. Needs no application object, so a program can prepare its window
-// while the toolkit starts. A fault found here is kept and raised by buildForm.
+// A description being read, checked and its pictures decoded, on threads of
+// its own. Needs no application object, so a program can prepare its window
+// while the toolkit starts. A fault found is kept and raised by buildForm.
+// The text and the records must outlive the built form.
 class PreparedForm {
 public:
     PreparedForm(PreparedForm&&) noexcept;

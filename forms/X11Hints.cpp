@@ -4,6 +4,8 @@
 #include <QWindow>
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 
 #include <xcb/xcb.h>
 
@@ -27,15 +29,50 @@ namespace {
     constexpr std::uint32_t decorationMinimize = 32;
     constexpr std::uint32_t decorationMaximize = 64;
 
+    xcb_connection_t* x11Connection()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return nullptr;
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        return x11 ? x11->connection() : nullptr;
+    }
+
+    constexpr char atomName[] = "_MOTIF_WM_HINTS";
+
+    // The program has one X connection, so one request serves every window.
+    std::optional<xcb_intern_atom_cookie_t> pendingAtom;
+    xcb_atom_t motifAtom = XCB_ATOM_NONE;
+
+    xcb_atom_t takeMotifAtom(xcb_connection_t* connection)
+    {
+        requestMotifHintsAtom();
+        if (pendingAtom) {
+            if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, *pendingAtom, nullptr)) {
+                motifAtom = reply->atom;
+                free(reply);
+            }
+            pendingAtom.reset();
+        }
+        return motifAtom;
+    }
+
 } // namespace
+
+void requestMotifHintsAtom()
+{
+    if (motifAtom != XCB_ATOM_NONE || pendingAtom)
+        return;
+    if (xcb_connection_t* connection = x11Connection())
+        pendingAtom = xcb_intern_atom(connection, 0, sizeof atomName - 1, atomName);
+}
 
 void writeMotifHints(QWindow* window, const MotifHints& hints)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection || !window)
+        return;
+    xcb_atom_t atom = takeMotifAtom(connection);
+    if (atom == XCB_ATOM_NONE)
         return;
 
     std::uint32_t functions = functionMove;
@@ -54,13 +91,6 @@ void writeMotifHints(QWindow* window, const MotifHints& hints)
     }
     if (hints.systemMenu)
         decorations |= decorationMenu;
-
-    static constexpr char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-    if (!reply)
-        return;
-    xcb_atom_t atom = reply->atom;
-    free(reply);
 
     const std::uint32_t data[5] = { hintsFunctions | hintsDecorations, functions, decorations, 0, 0 };
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom, atom, 32, 5, data);
