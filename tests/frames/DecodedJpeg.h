@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include <string>
 #include <vector>
 
@@ -9,21 +11,19 @@ struct Rgb {
     int b = 0;
 };
 
-// A JPEG stream decoded by libjpeg into packed RGB, independently of Qt's
-// image plugins, so the checks see the pixels any JPEG reader would see.
+// A JPEG stream decoded by the program's own libjpeg decoder, independently
+// of Qt's image plugins, so the checks see the pixels the program shows.
 class DecodedJpeg {
 public:
     static DecodedJpeg decode(const std::vector<unsigned char>& bytes);
 
-    int width() const;
-    int height() const;
+    int width() const { return m_image.width(); }
+    int height() const { return m_image.height(); }
     Rgb pixel(int x, int y) const;
     // Empty when the stream decoded.
-    const std::string& error() const;
+    const std::string& error() const { return m_error; }
 
 private:
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<unsigned char> m_rgb{};
+    QImage m_image{};
     std::string m_error{};
 };
