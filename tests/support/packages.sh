@@ -6,7 +6,7 @@
 TV_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev
-  libgtest-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
   libx11-dev libxcb1-dev
 )
 # Running the program: a display probe, and xvfb-run for machines without a display.
