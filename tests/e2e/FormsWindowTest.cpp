@@ -115,14 +115,9 @@ protected:
     // alone without one.
     std::optional<Rect> outerRect() const
     {
-        const auto client = m_probe->clientRect(m_window);
-        if (!client || GetParam() == DisplayKind::Bare)
-            return client;
-        const auto extents = m_probe->frameExtents(m_window);
-        if (!extents)
-            return std::nullopt;
-        return Rect{client->x - extents->left, client->y - extents->top, extents->left + client->width + extents->right,
-                    extents->top + client->height + extents->bottom};
+        if (GetParam() == DisplayKind::Bare)
+            return m_probe->clientRect(m_window);
+        return m_probe->frameRect(m_window);
     }
 
     // Centred on the screen, allowing a pixel of rounding.
@@ -289,6 +284,20 @@ TEST_P(FormsWindowTest, AClickWithoutMovementGivesNoMouseMove)
     ASSERT_GE(sentinel(0), 0);
 
     EXPECT_EQ(eventLines(), (std::vector<std::string>{"activate", "click", "keypress 122"}));
+}
+
+TEST_P(FormsWindowTest, TheMovementThatCarriesThePointerInIsOneMouseMove)
+{
+    // The pointer waits in a corner while the window opens, then jumps onto
+    // the box in one movement and stays there.
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NO_FATAL_FAILURE(readyForKeys());
+    const int from = lineCount();
+
+    ASSERT_TRUE(succeeded(m_input->moveTo(inWindow(150, 100))));
+
+    ASSERT_GE(sentinel(from), 0);
+    EXPECT_EQ(eventLines(from), (std::vector<std::string>{"mousemove 0 0 200.0000 1000.0000", "keypress 122"}));
 }
 
 TEST_P(FormsWindowTest, MovementArrivesInTheBoxScale)
