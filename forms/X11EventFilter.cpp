@@ -28,13 +28,13 @@ namespace {
     // The head of an XInput 2 device event as the protocol lays it out: the
     // generic event's header, the device and the server time.
     struct InputDeviceEventHead {
-        std::uint8_t responseType;
-        std::uint8_t extension;
-        std::uint16_t sequence;
-        std::uint32_t length;
-        std::uint16_t eventType;
-        std::uint16_t deviceId;
-        std::uint32_t time;
+        std::uint8_t responseType = 0;
+        std::uint8_t extension = 0;
+        std::uint16_t sequence = 0;
+        std::uint32_t length = 0;
+        std::uint16_t eventType = 0;
+        std::uint16_t deviceId = 0;
+        std::uint32_t time = 0;
     };
     static_assert(offsetof(InputDeviceEventHead, time) == 12);
 
