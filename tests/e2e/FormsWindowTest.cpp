@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -98,9 +99,11 @@ protected:
     // Starts the fixture and waits until it has been activated and stands
     // where it belongs: under a window manager it may still move once the
     // frame is known.
-    void launch()
+    void launch(const std::map<std::string, std::optional<std::string>>& environment = {})
     {
-        auto launched = ChildProcess::launch(qtProgramOn(m_connection->name(), {TV_PROGRAM_TV_FORMS_FIXTURE}));
+        LaunchRequest request = qtProgramOn(m_connection->name(), {TV_PROGRAM_TV_FORMS_FIXTURE});
+        request.environment.insert(environment.begin(), environment.end());
+        auto launched = ChildProcess::launch(request);
         ASSERT_TRUE(launched.process) << launched.error;
         m_fixture = std::move(launched.process);
         const auto window = m_probe->findByPid(m_fixture->pid(), windowTimeout);
@@ -288,16 +291,24 @@ TEST_P(FormsWindowTest, AClickWithoutMovementGivesNoMouseMove)
 
 TEST_P(FormsWindowTest, TheMovementThatCarriesThePointerInIsOneMouseMove)
 {
-    // The pointer waits in a corner while the window opens, then jumps onto
-    // the box in one movement and stays there.
-    ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_NO_FATAL_FAILURE(readyForKeys());
-    const int from = lineCount();
+    // The toolkit takes the pointer through XInput 2, or through the core
+    // events when told to leave XInput alone.
+    const std::map<std::string, std::optional<std::string>> inputs[] = {{}, {{"QT_XCB_NO_XI2", "1"}}};
+    for (const auto& environment : inputs) {
+        SCOPED_TRACE(environment.empty() ? "XInput 2" : "core events");
+        // The pointer waits in a corner while the window opens, then jumps
+        // onto the box in one movement and stays there for a click.
+        ASSERT_TRUE(succeeded(m_input->moveTo({1279, 1023})));
+        ASSERT_NO_FATAL_FAILURE(launch(environment));
+        ASSERT_NO_FATAL_FAILURE(readyForKeys());
+        const int from = lineCount();
 
-    ASSERT_TRUE(succeeded(m_input->moveTo(inWindow(150, 100))));
+        ASSERT_TRUE(succeeded(m_input->moveTo(inWindow(150, 100))));
+        ASSERT_TRUE(succeeded(m_input->click()));
 
-    ASSERT_GE(sentinel(from), 0);
-    EXPECT_EQ(eventLines(from), (std::vector<std::string>{"mousemove 0 0 200.0000 1000.0000", "keypress 122"}));
+        ASSERT_GE(sentinel(from), 0);
+        EXPECT_EQ(eventLines(from), (std::vector<std::string>{"mousemove 0 0 200.0000 1000.0000", "click", "keypress 122"}));
+    }
 }
 
 TEST_P(FormsWindowTest, MovementArrivesInTheBoxScale)
