@@ -1,11 +1,14 @@
 #include "Form.h"
 
 #include "Runtime.h"
+#include "X11EventFilter.h"
 #include "X11Hints.h"
 
 #include <QEvent>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -23,6 +26,8 @@ Form::Form(const FormSettings& settings)
     setWindowFlag(Qt::WindowMinimizeButtonHint, settings.minButton);
     setWindowFlag(Qt::WindowMaximizeButtonHint, settings.maxButton);
     requestMotifHintsAtom();
+    // Under X11 the form closes when another client destroys its window.
+    X11EventFilter::forApplication();
 }
 
 void Form::centreFrame()
@@ -33,6 +38,15 @@ void Form::centreFrame()
     QRect area = screen->geometry();
     QRect frame = frameGeometry();
     QPoint centred(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    // A frame larger than the screen's free area would have its title bar
+    // pushed off the top, where nobody could reach it to move the window; its
+    // top-left corner stays inside that area, and the rest runs off the
+    // bottom or right edge.
+    QRect available = screen->availableGeometry();
+    if (frame.width() > available.width())
+        centred.setX(std::max(centred.x(), available.x()));
+    if (frame.height() > available.height())
+        centred.setY(std::max(centred.y(), available.y()));
     if (frame.topLeft() != centred)
         move(centred);
 }

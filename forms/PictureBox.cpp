@@ -154,8 +154,6 @@ bool PictureBox::isOverVisiblePart(QPointF pixel) const
     return rect().contains(pixel.toPoint()) && (!parentWidget() || parentWidget()->rect().contains(inParent.toPoint()));
 }
 
-void PictureBox::enterEvent(QEnterEvent* event) { m_lastGlobalPos = event->globalPosition(); }
-
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
     m_lastGlobalPos = event->globalPosition();
@@ -185,13 +183,24 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
         Runtime::instance().dispatch(onClick);
 }
 
+bool PictureBox::isMovement(const QMouseEvent& event)
+{
+    // The toolkit makes up moves of its own, such as one to the press
+    // position before a press where it had not seen the pointer. Under X11
+    // the server says which moves are movements: those it reported.
+    if (m_x11)
+        return m_x11->isReportedMotion(event.timestamp());
+    // Elsewhere (the offscreen platform has no pointer of its own) a move
+    // counts when it leaves the position the box last knew from the mouse.
+    bool moved = !m_lastGlobalPos || *m_lastGlobalPos != event.globalPosition();
+    m_lastGlobalPos = event.globalPosition();
+    return moved;
+}
+
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
-    // The toolkit sends a move to the press position before a press when it
-    // had not seen the pointer there; that is no movement of the pointer.
-    if (m_lastGlobalPos && *m_lastGlobalPos == event->globalPosition())
+    if (!isMovement(*event))
         return;
-    m_lastGlobalPos = event->globalPosition();
     if (!onMouseMove)
         return;
     QPointF scaled = toScale(event->position());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Picture.h"
+#include "X11EventFilter.h"
 
 #include <QElapsedTimer>
 #include <QPointF>
@@ -30,8 +31,9 @@ struct PictureBoxSettings {
 // press within the double-click time gives DblClick after the first Click,
 // and its release no further Click. KeyPress carries the typed character's
 // Windows-1252 code; keys that type nothing raise none. MouseMove comes for
-// real movements only (a click does not count as one), also outside the
-// window while a button pressed over the box is held.
+// every movement of the pointer over the box, the one that carries it in
+// included, and also outside the window while a button pressed over the box
+// is held; a window opening under a resting pointer, or a click, is none.
 class PictureBox : public QWidget {
 public:
     PictureBox(QWidget* parent, const PictureBoxSettings& settings);
@@ -58,16 +60,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     void requestRepaint();
     bool isOverVisiblePart(QPointF pixel) const;
     void sendKey(std::int16_t code);
+    bool isMovement(const QMouseEvent& event);
 
     PictureBoxSettings m_settings;
     PictureRef m_picture;
+    X11EventFilter* m_x11 = X11EventFilter::forApplication();
     std::optional<QPointF> m_lastGlobalPos;
     QElapsedTimer m_sinceLastPaint;
     QTimer m_deferredRepaint;

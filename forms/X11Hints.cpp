@@ -1,6 +1,7 @@
 #include "X11Hints.h"
 
-#include <QGuiApplication>
+#include "X11Connection.h"
+
 #include <QWindow>
 
 #include <cstdint>
@@ -28,14 +29,6 @@ namespace {
     constexpr std::uint32_t decorationMenu = 16;
     constexpr std::uint32_t decorationMinimize = 32;
     constexpr std::uint32_t decorationMaximize = 64;
-
-    xcb_connection_t* x11Connection()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return nullptr;
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        return x11 ? x11->connection() : nullptr;
-    }
 
     constexpr char atomName[] = "_MOTIF_WM_HINTS";
 

@@ -92,6 +92,18 @@ TEST_P(EngineInputTest, KeysStopStepAndTurnTheRun)
     EXPECT_TRUE(status->exitedWith(0)) << status->describe() << "\n" << m_program->errors();
 }
 
+TEST_P(EngineInputTest, OneMovementOntoTheDrawingSpeedsTheRunUp)
+{
+    ASSERT_NO_FATAL_FAILURE(launchRunning());
+    const Rect client = clientRect().value_or(Rect{});
+
+    // From the corner onto the drawing in one movement, then still: that
+    // movement alone sets the ticks to 1 ms.
+    ASSERT_TRUE(succeeded(m_input->moveTo(client.center())));
+
+    EXPECT_TRUE(runsFast());
+}
+
 TEST_P(EngineInputTest, TheMouseSpeedsTheRunUpAndStepsItInManualMode)
 {
     ASSERT_NO_FATAL_FAILURE(launchRunning());

@@ -49,9 +49,10 @@ void EngineWindowTest::SetUp()
     ASSERT_TRUE(succeeded(m_input->moveTo({1279, 1023})));
 }
 
-void EngineWindowTest::launch()
+void EngineWindowTest::launch(std::vector<std::string> arguments)
 {
-    auto launched = ChildProcess::launch(qtProgramOn(m_connection->name(), {TV_PROGRAM_TILTING_VALVE}));
+    arguments.insert(arguments.begin(), TV_PROGRAM_TILTING_VALVE);
+    auto launched = ChildProcess::launch(qtProgramOn(m_connection->name(), std::move(arguments)));
     ASSERT_TRUE(launched.process) << launched.error;
     m_program = std::move(launched.process);
     const auto window = m_probe->findByPid(m_program->pid(), windowTimeout);
@@ -67,14 +68,9 @@ void EngineWindowTest::readyForKeys()
 
 std::optional<Rect> EngineWindowTest::outerRect() const
 {
-    const auto client = clientRect();
-    if (!client || GetParam() == DisplayKind::Bare)
-        return client;
-    const auto extents = m_probe->frameExtents(m_window);
-    if (!extents)
-        return std::nullopt;
-    return Rect{client->x - extents->left, client->y - extents->top, extents->left + client->width + extents->right,
-                extents->top + client->height + extents->bottom};
+    if (GetParam() == DisplayKind::Bare)
+        return clientRect();
+    return m_probe->frameRect(m_window);
 }
 
 bool EngineWindowTest::isCentred() const
@@ -184,6 +180,31 @@ TEST_P(EngineWindowTest, DescribesItselfAsTheEngineWindow)
     ASSERT_TRUE(shot);
     const auto path = std::filesystem::path(TV_E2E_OUTPUT_DIR) / ("tilting-valve-" + displayKindName(GetParam()) + ".png");
     EXPECT_TRUE(shot->savePng(path.string())) << path;
+}
+
+TEST_P(EngineWindowTest, TakesNoCommandLine)
+{
+    // The toolkit's own options would retitle, resize or move the window, or
+    // take it to another platform or display: every argument is ignored.
+    ASSERT_NO_FATAL_FAILURE(launch({"-qwindowtitle", "Hello", "-geometry", "200x100+0+0", "-platform", "offscreen",
+                                    "-display", ":999", "-reverse", "anything else"}));
+
+    EXPECT_EQ(m_probe->title(m_window), engineTitle);
+    EXPECT_EQ(clientRect().value_or(Rect{}).size(), engineClientSize);
+    EXPECT_TRUE(waitUntil([&] { return isCentred(); }, windowTimeout));
+}
+
+TEST_P(EngineWindowTest, AWindowDestroyedByAnotherProgramEndsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(waitForSlotOtherThan(FrameTable::background, windowTimeout));
+
+    ASSERT_TRUE(succeeded(m_input->run({"windowclose", std::to_string(m_window)})));
+
+    // As when the window manager closes it: the program ends with status 0.
+    const auto status = m_program->waitForExit(1s);
+    ASSERT_TRUE(status) << "still running a second after its window was destroyed";
+    EXPECT_TRUE(status->exitedWith(0)) << status->describe() << "\n" << m_program->errors();
 }
 
 TEST_P(EngineWindowTest, StartsBlankThenShowsTheNextFrameAtEachTick)

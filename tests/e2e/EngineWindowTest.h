@@ -28,8 +28,8 @@ protected:
 
     void SetUp() override;
 
-    // Starts the program and waits for its window.
-    void launch();
+    // Starts the program, with these arguments, and waits for its window.
+    void launch(std::vector<std::string> arguments = {});
     // Waits until the window has the keyboard focus, which it takes at its
     // first show under a window manager and without one.
     void readyForKeys();

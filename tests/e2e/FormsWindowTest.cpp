@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -98,9 +99,11 @@ protected:
     // Starts the fixture and waits until it has been activated and stands
     // where it belongs: under a window manager it may still move once the
     // frame is known.
-    void launch()
+    void launch(const std::map<std::string, std::optional<std::string>>& environment = {})
     {
-        auto launched = ChildProcess::launch(qtProgramOn(m_connection->name(), {TV_PROGRAM_TV_FORMS_FIXTURE}));
+        LaunchRequest request = qtProgramOn(m_connection->name(), {TV_PROGRAM_TV_FORMS_FIXTURE});
+        request.environment.insert(environment.begin(), environment.end());
+        auto launched = ChildProcess::launch(request);
         ASSERT_TRUE(launched.process) << launched.error;
         m_fixture = std::move(launched.process);
         const auto window = m_probe->findByPid(m_fixture->pid(), windowTimeout);
@@ -115,14 +118,9 @@ protected:
     // alone without one.
     std::optional<Rect> outerRect() const
     {
-        const auto client = m_probe->clientRect(m_window);
-        if (!client || GetParam() == DisplayKind::Bare)
-            return client;
-        const auto extents = m_probe->frameExtents(m_window);
-        if (!extents)
-            return std::nullopt;
-        return Rect{client->x - extents->left, client->y - extents->top, extents->left + client->width + extents->right,
-                    extents->top + client->height + extents->bottom};
+        if (GetParam() == DisplayKind::Bare)
+            return m_probe->clientRect(m_window);
+        return m_probe->frameRect(m_window);
     }
 
     // Centred on the screen, allowing a pixel of rounding.
@@ -289,6 +287,28 @@ TEST_P(FormsWindowTest, AClickWithoutMovementGivesNoMouseMove)
     ASSERT_GE(sentinel(0), 0);
 
     EXPECT_EQ(eventLines(), (std::vector<std::string>{"activate", "click", "keypress 122"}));
+}
+
+TEST_P(FormsWindowTest, TheMovementThatCarriesThePointerInIsOneMouseMove)
+{
+    // The toolkit takes the pointer through XInput 2, or through the core
+    // events when told to leave XInput alone.
+    const std::map<std::string, std::optional<std::string>> inputs[] = {{}, {{"QT_XCB_NO_XI2", "1"}}};
+    for (const auto& environment : inputs) {
+        SCOPED_TRACE(environment.empty() ? "XInput 2" : "core events");
+        // The pointer waits in a corner while the window opens, then jumps
+        // onto the box in one movement and stays there for a click.
+        ASSERT_TRUE(succeeded(m_input->moveTo({1279, 1023})));
+        ASSERT_NO_FATAL_FAILURE(launch(environment));
+        ASSERT_NO_FATAL_FAILURE(readyForKeys());
+        const int from = lineCount();
+
+        ASSERT_TRUE(succeeded(m_input->moveTo(inWindow(150, 100))));
+        ASSERT_TRUE(succeeded(m_input->click()));
+
+        ASSERT_GE(sentinel(from), 0);
+        EXPECT_EQ(eventLines(from), (std::vector<std::string>{"mousemove 0 0 200.0000 1000.0000", "click", "keypress 122"}));
+    }
 }
 
 TEST_P(FormsWindowTest, MovementArrivesInTheBoxScale)

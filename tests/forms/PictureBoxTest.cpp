@@ -3,6 +3,7 @@
 #include "TestPictures.h"
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -257,6 +258,16 @@ namespace {
         release(QPointF(31, 40));
         move(QPointF(31, 40));
         EXPECT_EQ(takeEvents(), Events { "Click" }) << "a move to the release position";
+    }
+
+    TEST_F(PictureBoxTest, TheMoveThatCarriesThePointerInIsAMovement)
+    {
+        // The pointer enters the box and moves to where it entered.
+        const QPointF at(70, 90);
+        QEnterEvent enter(at, at, m_box->mapToGlobal(at));
+        QCoreApplication::sendEvent(m_box, &enter);
+        move(at);
+        EXPECT_EQ(takeEvents(), Events { "MouseMove" });
     }
 
     TEST_F(PictureBoxTest, ShowingThePictureOnShowAgainSchedulesNoRepaint)

@@ -174,6 +174,23 @@ std::optional<FrameExtents> WindowProbe::frameExtents(Window window) const
                         static_cast<int>(items[3])};
 }
 
+std::optional<Rect> WindowProbe::frameRect(Window window) const
+{
+    const auto client = clientRect(window);
+    const auto extents = frameExtents(window);
+    if (!client || !extents)
+        return std::nullopt;
+    return Rect{client->x - extents->left, client->y - extents->top, extents->left + client->width + extents->right,
+                extents->top + client->height + extents->bottom};
+}
+
+bool WindowProbe::hasWindowManager() const
+{
+    const auto property
+        = readProperty(m_connection.display(), m_connection.root(), m_connection.atom("_NET_SUPPORTING_WM_CHECK"));
+    return property && property->format == 32 && !property->items.empty();
+}
+
 MapState WindowProbe::mapState(Window window) const
 {
     XWindowAttributes attributes;

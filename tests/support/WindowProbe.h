@@ -81,12 +81,19 @@ public:
     std::optional<SizeHints> sizeHints(WindowId window) const;
     std::optional<MotifHints> motifHints(WindowId window) const;
     std::optional<FrameExtents> frameExtents(WindowId window) const;
+    // The window manager's frame around the window: its client area grown by
+    // the frame extents.
+    std::optional<Rect> frameRect(WindowId window) const;
     MapState mapState(WindowId window) const;
 
     // The child of the root that holds the window: the frame under a window
     // manager, the window itself without one.
     std::optional<WindowId> topLevelOf(WindowId window) const;
     std::optional<WindowId> parentOf(WindowId window) const;
+
+    // Whether a window manager runs on the display: it says so by setting
+    // _NET_SUPPORTING_WM_CHECK on the root window.
+    bool hasWindowManager() const;
 
     // The window that has the input focus; 0 (None) and 1 (PointerRoot) are possible.
     WindowId inputFocus() const;
