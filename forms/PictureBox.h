@@ -2,9 +2,7 @@
 
 #include "Picture.h"
 
-#include <QElapsedTimer>
 #include <QPointF>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -36,10 +34,9 @@ class PictureBox : public QWidget {
 public:
     PictureBox(QWidget* parent, const PictureBoxSettings& settings);
 
-    // Shows the picture; the one on show again costs nothing. Repaints come
-    // at most once per refresh of the screen: a picture set more often than
-    // that is shown at the next refresh, and the ones between are never
-    // painted, as no screen could show them.
+    // Shows the picture, painted at once; the one on show again costs
+    // nothing. Every picture set is painted, none merged away: the timer
+    // that sets them comes no faster than the screen refreshes.
     void setPicture(PictureRef picture);
     const PictureRef& picture() const { return m_picture; }
 
@@ -62,16 +59,12 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void requestRepaint();
     bool isOverVisiblePart(QPointF pixel) const;
     void sendKey(std::int16_t code);
 
     PictureBoxSettings m_settings;
     PictureRef m_picture;
     std::optional<QPointF> m_lastGlobalPos;
-    QElapsedTimer m_sinceLastPaint;
-    QTimer m_deferredRepaint;
-    qint64 m_refreshIntervalMs = 16;
     bool m_primaryPressed = false;
 };
 
