@@ -2,12 +2,13 @@
 # missing, and nothing when all are there (no apt-get update either).
 
 # The build: compiler, CMake and Ninja, Qt 6 Widgets, libjpeg-turbo, GoogleTest
-# and Google Benchmark, Xlib for the X test harness.
+# and Google Benchmark, Xlib and its RandR and DAMAGE extensions for the X test
+# harness and the measurements.
 TV_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libx11-dev libxcb1-dev
+  libx11-dev libxcb1-dev libxrandr-dev libxdamage-dev
 )
 # Running the program: a display probe, and xvfb-run for machines without a display.
 TV_RUN_PACKAGES=(x11-utils xvfb xauth)
