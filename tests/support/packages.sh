@@ -12,8 +12,9 @@ TV_BUILD_PACKAGES=(
 )
 # Running the program: a display probe, and xvfb-run for machines without a display.
 TV_RUN_PACKAGES=(x11-utils xvfb xauth)
-# The window tests: X servers, a window manager, real input, screenshots.
-TV_TEST_PACKAGES=(xvfb xauth xdotool openbox x11-utils imagemagick valgrind)
+# The window tests and the measurements: X servers, a window manager, real
+# input, screenshots, the screen's refresh rate (xrandr).
+TV_TEST_PACKAGES=(xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick valgrind)
 
 tv_ensure_packages() {
   local missing=() package
