@@ -73,7 +73,11 @@ void Form::showFirst()
 
 void Form::followScreen()
 {
-    QObject::connect(windowHandle(), &QWindow::screenChanged, this, [this] { applyRefreshPeriod(); });
+    // A window on its way out may be left with no screen: nothing to follow.
+    QObject::connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+        if (screen)
+            applyRefreshPeriod();
+    });
     applyRefreshPeriod();
 }
 

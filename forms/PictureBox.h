@@ -35,8 +35,9 @@ public:
     PictureBox(QWidget* parent, const PictureBoxSettings& settings);
 
     // Shows the picture, painted at once; the one on show again costs
-    // nothing. Every picture set is painted, none merged away: the timer
-    // that sets them comes no faster than the screen refreshes.
+    // nothing. Every picture set is painted, none merged into a later one:
+    // the window's timers come no faster than its screen refreshes, so no
+    // paint is wasted.
     void setPicture(PictureRef picture);
     const PictureRef& picture() const { return m_picture; }
 

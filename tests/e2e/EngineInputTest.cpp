@@ -84,9 +84,9 @@ protected:
         ASSERT_TRUE(waitForSlotOtherThan(FrameTable::background, 10s)) << "no frame ever shown";
     }
 
-    // Whether the slots change at full speed: 1 ms ticks show a new slot at
-    // nearly every look. With 500 ms ticks no more than four could show in
-    // the time allowed, so the bound is loose on purpose.
+    // Whether the slots change at full speed: a tick per refresh of the
+    // screen shows some ninety slots in the time allowed. With 500 ms ticks
+    // no more than four could show, so the bound is loose on purpose.
     testing::AssertionResult runsFast() const
     {
         const auto seen = watchChanges(6, 1500ms);
