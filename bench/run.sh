@@ -272,7 +272,6 @@ span_table $((running_end + 2)) $((running_end + runs + 1)) >"$work/spans.standi
 # The median of one field over a span table.
 field() { sed -n "s/.*\<$1=\([-0-9.]*\).*/\1/p" "$2" | median; }
 ticks_running=$(field ticks_per_s "$work/spans.running")
-ticks_per_refresh=$(calc "$ticks_running / $refresh_hz" 3)
 changes_running=$(field changes_per_s "$work/spans.running")
 paints_per_tick=$(field paints_per_tick "$work/spans.running")
 paint_events_per_tick=$(field paint_events_per_tick "$work/spans.running")
