@@ -8,8 +8,8 @@
 namespace {
 
 // One tick while the drawing runs forwards: the command is applied, the
-// position moves on and Picture1 is handed the next frame, which asks for a
-// repaint. The request is left pending, so this is the tick alone.
+// position moves on and Picture1 is handed the next frame, which it paints at
+// once into the offscreen platform's backing store.
 void BM_TickRunning(benchmark::State& state)
 {
     StartedWindow started(StartedWindow::Shown::Yes);
@@ -25,8 +25,9 @@ void BM_TickRunning(benchmark::State& state)
 }
 BENCHMARK(BM_TickRunning);
 
-// The tick and the repaint it asks for, as the event loop runs them: the
-// offscreen platform paints into its backing store like a real screen's.
+// The tick and a pass of the event loop after it, as the program runs them:
+// the pass finds no paint left over, and paints_per_tick shows each tick
+// painted once.
 void BM_TickRunningAndRepaint(benchmark::State& state)
 {
     StartedWindow started(StartedWindow::Shown::Yes);

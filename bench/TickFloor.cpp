@@ -1,14 +1,17 @@
-// The least a 1 ms tick can cost on this machine, for comparison with the
+// The least a periodic tick can cost on this machine, for comparison with the
 // program standing still (whose tick changes nothing on screen):
 //
-//   tv_tick_floor poll   a timerfd at 1 ms and a bare poll() loop that reads it
-//   tv_tick_floor qt     the same timerfd watched by a QSocketNotifier in Qt's
-//                        event loop, as the program's timer is, with no window
+//   tv_tick_floor poll [period_us]   a timerfd and a bare poll() loop that reads it
+//   tv_tick_floor qt [period_us]     the same timerfd watched by a QSocketNotifier
+//                                    in Qt's event loop, as the program's timer
+//                                    is, with no window
 //
-// Each prints, once a second, how many wake-ups it had and how many 1 ms
-// periods passed ("second ticks=990 periods=1000"): the difference is the
-// periods lost because the kernel ran the process late, which no program
-// can avoid on the same machine at the same time. Each runs until killed.
+// The period is 1000 us unless given; run.sh gives one refresh of the screen,
+// the program's own pace at Interval 1. Each prints, once a second, how many
+// wake-ups it had and how many periods passed ("second ticks=59 periods=60"):
+// the difference is the periods lost because the kernel ran the process late,
+// which no program can avoid on the same machine at the same time. Each runs
+// until killed.
 
 #include "ProbeClock.h"
 
@@ -17,6 +20,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <poll.h>
@@ -25,11 +29,12 @@
 
 namespace {
 
-int millisecondTimer()
+int periodicTimer(long periodUs)
 {
     int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     itimerspec setting {};
-    setting.it_interval.tv_nsec = 1'000'000;
+    setting.it_interval.tv_sec = periodUs / 1'000'000;
+    setting.it_interval.tv_nsec = periodUs % 1'000'000 * 1000;
     setting.it_value = setting.it_interval;
     if (fd < 0 || timerfd_settime(fd, 0, &setting, nullptr) != 0) {
         std::perror("tv_tick_floor: timerfd");
@@ -85,11 +90,12 @@ int qtLoop(int argc, char** argv, int fd)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || (std::strcmp(argv[1], "poll") != 0 && std::strcmp(argv[1], "qt") != 0)) {
-        std::fprintf(stderr, "usage: %s poll|qt\n", argv[0]);
+    long periodUs = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 1000;
+    if (argc < 2 || argc > 3 || (std::strcmp(argv[1], "poll") != 0 && std::strcmp(argv[1], "qt") != 0) || periodUs <= 0) {
+        std::fprintf(stderr, "usage: %s poll|qt [period_us]\n", argv[0]);
         return 2;
     }
-    int fd = millisecondTimer();
+    int fd = periodicTimer(periodUs);
     if (fd < 0)
         return 1;
     return std::strcmp(argv[1], "poll") == 0 ? pollLoop(fd) : qtLoop(argc, argv, fd);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Measures the real program under an X server of its own (Xvfb with openbox)
 # and prints each figure beside a baseline measured in the same run: start-up
-# against an empty Qt window and the frames' decoding, ticks against the
-# 1 ms interval, CPU against its budget, memory against the empty window plus
-# the decoded frames. See bench/README.md for what each figure means.
+# against an empty Qt window and the frames' decoding, ticks and paints
+# against the screen's refresh, CPU against its budget, memory against the
+# empty window plus the decoded frames. See bench/README.md for what each figure means.
 #
 #   bench/run.sh                 build bench/ in build-bench, then measure
 #   TV_BENCH_BUILD_DIR=dir       another build tree
@@ -30,7 +30,7 @@ tv_ensure_packages "${TV_BUILD_PACKAGES[@]}" "${TV_TEST_PACKAGES[@]}"
 generator=()
 [[ -f $build/CMakeCache.txt ]] || generator=(-G Ninja)
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DTV_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target tilting-valve tv_bench tv_empty_window tv_startup_probe tv_tick_probe tv_launch_watch tv_tick_floor >/dev/null
+cmake --build "$build" --target tilting-valve tv_bench tv_empty_window tv_startup_probe tv_tick_probe tv_launch_watch tv_tick_floor tv_damage_watch >/dev/null
 program=$build/tilting-valve
 bench=$build/bench
 
@@ -121,13 +121,13 @@ cpu_second() {
     done
 }
 
-# Starts the floor programs (a 1 ms wake-up and nothing else, in a bare
-# poll() loop and in Qt's loop) beside a measurement, so that both meet the
-# same machine at the same time.
+# Starts the floor programs (a wake-up at each refresh of the screen and
+# nothing else, in a bare poll() loop and in Qt's loop) beside a measurement,
+# so that both meet the same machine at the same time.
 start_floors() {
     local floor
     for floor in poll qt; do
-        "$bench/tv_tick_floor" $floor >>"$work/floor.$floor" &
+        "$bench/tv_tick_floor" $floor "$refresh_us" >>"$work/floor.$floor" &
         floor_pids[$floor]=$!
         pids+=($!)
     done
@@ -204,8 +204,15 @@ bench_median() { awk -F, -v name="\"$1_median\"" '$1 == name { print $3 }' "$wor
 decode_twenty=$(bench_median BM_DecodeTwentySequentially)
 build_form=$(bench_median BM_BuildForm/real_time)
 
-# --- 3. ticks per second at Interval 1, running and standing -------------------------
-echo "Counting ticks (tv_tick_probe, $runs s running, $runs s standing)..." >&2
+# --- 3. ticks and paints at Interval 1, running and standing ---------------------
+# The screen's refresh rate as the program takes it from the toolkit: the
+# current mode's rate, 60 Hz where the screen reports none (Xvfb reports 0).
+refresh_hz=$(xrandr 2>/dev/null | awk '{ for (i = 2; i <= NF; i++) if ($i ~ /\*/) { gsub(/[*+]/, "", $i); print $i; exit } }')
+[[ -n $refresh_hz && $(calc "$refresh_hz > 0" 0) == 1 ]] || refresh_hz=60
+refresh_ms=$(calc "1000 / $refresh_hz" 3)
+refresh_us=$(calc "1e6 / $refresh_hz" 0)
+
+echo "Counting ticks and paints (tv_tick_probe, tv_damage_watch; $runs s running, $runs s standing)..." >&2
 spans() { grep -c '^span interval_ms=1 ' "$work/ticks.out" || true; }
 park_pointer
 "$bench/tv_tick_probe" >"$work/ticks.out" 2>>"$work/stderr" &
@@ -213,7 +220,11 @@ probe_pid=$!
 pids+=($probe_pid)
 probe_window=$(window_of $probe_pid)
 [[ -n $probe_window ]] || fail "the tick probe showed no window"
+# What reaches the screen, seen from outside: the window's damage events.
+"$bench/tv_damage_watch" "$probe_window" >"$work/damage.out" 2>>"$work/stderr" &
+pids+=($!)
 wait_for 10 grep -q activated_ns "$work/ticks.out" || fail "the tick probe never finished start-up"
+wait_for 10 grep -q watching_ns "$work/damage.out" || fail "the damage watch did not start"
 # Anywhere inside the window the pointer sets the interval to 1 ms.
 point_into "$probe_window"
 # The first second at 1 ms is left out: it starts with the pointer's arrival.
@@ -229,20 +240,51 @@ ticks_floor_qt=$(sed -n 's/^second ticks=\([0-9]*\) .*/\1/p' "$work/floor.qt" | 
 ticks_floor_poll=$(sed -n 's/^second ticks=\([0-9]*\) .*/\1/p' "$work/floor.poll" | tail -n "$runs" | median)
 expect_exit_on_escape $probe_pid tv_tick_probe
 
-# Per-second rates of one field over spans first..last (1-based among the 1 ms spans).
-rate() {
-    local field=$1 first=$2 last=$3
+# One line per span first..last (1-based among the 1 ms spans) of the probe's
+# fields, and of what the damage watch saw in the same span: `paints`, the
+# damaged area over the client area's, so that a paint sent in pieces counts
+# once, and the percentiles of the time between two damage events.
+span_table() {
+    local first=$1 last=$2
     grep '^span interval_ms=1 ' "$work/ticks.out" | sed -n "${first},${last}p" |
-        awk -v field="$field" '{ for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } printf "%.1f\n", v[field] / v["seconds"] }'
+        awk -v area=$((400 * 720)) '
+            FNR == NR { if ($1 == "damage_ns") { n++; t[n] = $2; a[n] = $4 } next }
+            {
+                delete v
+                for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+                damaged = 0; gaps = 0; last = 0
+                for (k = 1; k <= n; k++) {
+                    if (t[k] < v["start_ns"] || t[k] >= v["end_ns"]) continue
+                    damaged += a[k]
+                    if (last) g[++gaps] = (t[k] - last) / 1e6
+                    last = t[k]
+                }
+                for (x = 2; x <= gaps; x++) { y = g[x]; for (z = x - 1; z >= 1 && g[z] > y; z--) g[z + 1] = g[z]; g[z + 1] = y }
+                printf "ticks_per_s=%.2f changes_per_s=%.2f late_per_s=%.2f paint_events_per_tick=%.3f paints_per_tick=%.3f paints_per_s=%.2f gap_p1_ms=%s gap_p99_ms=%s max_gap_ms=%s screen_gap_p99_ms=%.3f\n",
+                    v["ticks"] / v["seconds"], v["changes"] / v["seconds"], v["late"] / v["seconds"],
+                    v["ticks"] ? v["paints"] / v["ticks"] : 0, v["ticks"] ? damaged / area / v["ticks"] : 0, damaged / area / v["seconds"],
+                    v["gap_p1_ms"], v["gap_p99_ms"], v["max_gap_ms"], gaps ? g[int(0.99 * (gaps - 1) + 0.5) + 1] : 0
+                delete g
+            }' "$work/damage.out" -
 }
-ticks_running=$(rate ticks 2 "$running_end" | tail -n "$runs" | median)
-changes_running=$(rate changes 2 "$running_end" | tail -n "$runs" | median)
-paints_running=$(rate paints 2 "$running_end" | tail -n "$runs" | median)
-late_running=$(rate late 2 "$running_end" | tail -n "$runs" | median)
-gap_running=$(grep '^span interval_ms=1 ' "$work/ticks.out" | sed -n "2,${running_end}p" | tail -n "$runs" | sed 's/.*max_gap_ms=//' | median)
-late_standing=$(rate late $((running_end + 2)) $((running_end + runs + 1)) | median)
-ticks_standing=$(rate ticks $((running_end + 2)) $((running_end + runs + 1)) | median)
-changes_standing=$(rate changes $((running_end + 2)) $((running_end + runs + 1)) | median)
+span_table 2 "$running_end" | tail -n "$runs" >"$work/spans.running"
+span_table $((running_end + 2)) $((running_end + runs + 1)) >"$work/spans.standing"
+# The median of one field over a span table.
+field() { sed -n "s/.*\<$1=\([-0-9.]*\).*/\1/p" "$2" | median; }
+ticks_running=$(field ticks_per_s "$work/spans.running")
+changes_running=$(field changes_per_s "$work/spans.running")
+paints_per_tick=$(field paints_per_tick "$work/spans.running")
+paint_events_per_tick=$(field paint_events_per_tick "$work/spans.running")
+paints_running=$(field paints_per_s "$work/spans.running")
+late_running=$(field late_per_s "$work/spans.running")
+gap_p99=$(field gap_p99_ms "$work/spans.running")
+gap_p99_off=$(calc "($gap_p99 - $refresh_ms) < 0 ? ($refresh_ms - $gap_p99) : ($gap_p99 - $refresh_ms)" 3)
+gap_p1=$(field gap_p1_ms "$work/spans.running")
+gap_max=$(field max_gap_ms "$work/spans.running")
+screen_gap_p99=$(field screen_gap_p99_ms "$work/spans.running")
+ticks_standing=$(field ticks_per_s "$work/spans.standing")
+changes_standing=$(field changes_per_s "$work/spans.standing")
+paints_standing=$(field paints_per_s "$work/spans.standing")
 
 # --- 4. CPU of the real program running and standing at Interval 1, its peak memory ------------
 echo "Measuring CPU ($runs s running, $runs s standing)..." >&2
@@ -301,6 +343,20 @@ row() {
     printf '%-38s %10s   %10s %-30s %7s  %s\n' "$figure" "$value" "$baseline" "$what" "$ratio" "$verdict"
 }
 
+# range_row <figure> <value> <baseline> <baseline's name> <low> <high>: the
+# ratio to the baseline, to two places, must lie from low to high.
+range_row() {
+    local figure=$1 value=$2 baseline=$3 what=$4 low=$5 high=$6 ratio verdict
+    ratio=$(calc "$value / $baseline" 3)
+    if [[ $(calc "$(calc "$ratio" 2) >= $low && $(calc "$ratio" 2) <= $high" 0) == 1 ]]; then
+        verdict="ok (ratio $low - $high)"
+    else
+        verdict="MISSED (ratio $low - $high)"
+        missed=1
+    fi
+    printf '%-38s %10s   %10s %-30s %7s  %s\n' "$figure" "$value" "$baseline" "$what" "$ratio" "$verdict"
+}
+
 printf '\nMedians of %s runs or one-second samples; times in ms, memory in MB.\n\n' "$runs"
 printf '%-38s %10s   %10s %-30s %7s  %s\n' figure value baseline "(baseline is)" ratio target
 row "exec to window mapped" "$map_program" "$map_empty" "empty Qt window"
@@ -308,21 +364,28 @@ row "exec to start-up done" "$startup_done" "$decode_twenty" "20 frames decoded,
 row "  exec to main()" "$startup_exec" - ""
 row "  main() to window built" "$startup_built" "$build_form" "buildForm in tv_bench"
 row "  shown to Activate done" "$startup_activate" - ""
-row "ticks per second, running" "$ticks_running" 1000 "1 ms interval" ">=" 990
-row "picture changes per second, running" "$changes_running" 1000 "1 ms interval"
-row "paints per second, running" "$paints_running" 1000 "1 ms interval"
-row "  late ticks per second, running" "$late_running" - ""
-row "  longest gap between ticks, running" "$gap_running" - ""
-row "ticks per second, standing" "$ticks_standing" 1000 "1 ms interval" ">=" 990
-row "  late ticks per second, standing" "$late_standing" - ""
-row "  1 ms timer in Qt's loop alone" "$ticks_floor_qt" 1000 "1 ms interval"
-row "  1 ms timer in a bare poll() loop" "$ticks_floor_poll" 1000 "1 ms interval"
+row "screen refresh rate (Hz)" "$refresh_hz" - "xrandr; 60 where it says 0"
+range_row "ticks per second, running" "$ticks_running" "$refresh_hz" "screen refresh" 0.97 1.0
+row "  picture changes per second" "$changes_running" "$refresh_hz" "screen refresh"
+row "paints per tick, running (X damage)" "$paints_per_tick" 1 "one per tick" ">=" 0.98
+row "  paints per second (X damage)" "$paints_running" "$refresh_hz" "screen refresh"
+row "  Picture1 paint events per tick" "$paint_events_per_tick" 1 "one per tick"
+row "tick-to-tick p99, running" "$gap_p99" "$refresh_ms" "refresh period"
+row "  p99 off the refresh period" "$gap_p99_off" - "" "<=" 2
+row "  tick-to-tick p1" "$gap_p1" "$refresh_ms" "refresh period"
+row "  longest gap between ticks" "$gap_max" "$refresh_ms" "refresh period"
+row "  late ticks per second" "$late_running" - ""
+row "  paint-to-paint p99 (X damage)" "$screen_gap_p99" "$refresh_ms" "refresh period"
+row "ticks per second, standing" "$ticks_standing" "$refresh_hz" "screen refresh"
+row "  timer alone in Qt's loop" "$ticks_floor_qt" "$refresh_hz" "screen refresh"
+row "  timer alone in a bare poll() loop" "$ticks_floor_poll" "$refresh_hz" "screen refresh"
 row "picture changes per second, standing" "$changes_standing" 0 "none" "<=" 0
+row "paints per second, standing (X damage)" "$paints_standing" 0 "none" "<=" 0
 row "CPU cores, running" "$cpu_running" 0.25 "budget" "<=" 0.25
 row "  the same from schedstat" "$cpu_running_exact" 0.25 "budget"
-row "CPU cores, standing" "$cpu_standing" "$cpu_floor_qt" "1 ms timer in Qt's loop alone" "<=" 0.03
-row "  the same from schedstat" "$cpu_standing_exact" "$cpu_floor_qt_exact" "1 ms timer in Qt's loop alone"
-row "  1 ms timer in a bare poll() loop" "$cpu_floor_poll" - ""
+row "CPU cores, standing" "$cpu_standing" "$cpu_floor_qt" "timer alone in Qt's loop" "<=" 0.03
+row "  the same from schedstat" "$cpu_standing_exact" "$cpu_floor_qt_exact" "timer alone in Qt's loop"
+row "  timer alone in a bare poll() loop" "$cpu_floor_poll" - ""
 row "  the same from schedstat" "$cpu_floor_poll_exact" - ""
 row "  X server's CPU cores, running" "$cpu_xvfb" - ""
 row "peak RSS after start-up" "$(mb "$hwm_program_started")" "$memory_budget" "empty + frames + 8 MB" "<=" "$memory_budget"

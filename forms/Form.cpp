@@ -1,16 +1,33 @@
 #include "Form.h"
 
 #include "Runtime.h"
+#include "Timer.h"
 #include "X11EventFilter.h"
 #include "X11Hints.h"
 
 #include <QEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace forms {
+
+namespace {
+
+    // One refresh of the screen; 60 Hz where it reports no rate.
+    std::chrono::nanoseconds refreshPeriod(const QScreen* screen)
+    {
+        double hz = screen ? screen->refreshRate() : 0.0;
+        if (!(hz > 0.0))
+            hz = 60.0;
+        return std::chrono::nanoseconds { std::llround(1e9 / hz) };
+    }
+
+} // namespace
 
 Form::Form(const FormSettings& settings)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -64,6 +81,29 @@ void Form::showFirst()
             .maximise = m_settings.maxButton,
             .systemMenu = m_settings.controlBox });
     activateWindow();
+    followScreen();
+}
+
+void Form::followScreen()
+{
+    // A window on its way out may be left with no screen: nothing to follow.
+    QObject::connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+        if (screen)
+            applyRefreshPeriod();
+    });
+    applyRefreshPeriod();
+}
+
+// The window's timers tick no faster than its screen shows pictures.
+void Form::applyRefreshPeriod()
+{
+    const std::chrono::nanoseconds period = refreshPeriod(screen());
+    // Timer has no meta-object of its own, so the toolkit's typed search
+    // cannot tell it from other objects.
+    for (QObject* child : findChildren<QObject*>()) {
+        if (auto* timer = dynamic_cast<Timer*>(child))
+            timer->setMinimumPeriod(period);
+    }
 }
 
 bool Form::event(QEvent* event)

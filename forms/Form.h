@@ -36,6 +36,8 @@ protected:
 
 private:
     void centreFrame();
+    void followScreen();
+    void applyRefreshPeriod();
 
     FormSettings m_settings;
     bool m_activated = false;

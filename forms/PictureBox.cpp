@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QScreen>
 
 namespace forms {
 
@@ -66,12 +65,6 @@ PictureBox::PictureBox(QWidget* parent, const PictureBoxSettings& settings)
     setFocusPolicy(Qt::StrongFocus);
     // paintEvent covers every pixel it is asked for.
     setAttribute(Qt::WA_OpaquePaintEvent);
-
-    m_deferredRepaint.setSingleShot(true);
-    m_deferredRepaint.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_deferredRepaint, &QTimer::timeout, this, [this] { update(); });
-    if (QScreen* screen = this->screen(); screen && screen->refreshRate() >= 30.0)
-        m_refreshIntervalMs = static_cast<qint64>(1000.0 / screen->refreshRate());
 }
 
 void PictureBox::setPicture(PictureRef picture)
@@ -79,18 +72,9 @@ void PictureBox::setPicture(PictureRef picture)
     if (picture == m_picture)
         return;
     m_picture = std::move(picture);
-    requestRepaint();
-}
-
-void PictureBox::requestRepaint()
-{
-    if (m_deferredRepaint.isActive())
-        return;
-    qint64 since = m_sinceLastPaint.isValid() ? m_sinceLastPaint.elapsed() : m_refreshIntervalMs;
-    if (since >= m_refreshIntervalMs)
-        update();
-    else
-        m_deferredRepaint.start(static_cast<int>(m_refreshIntervalMs - since));
+    // Painted before the handler that set it returns, so that no later event
+    // can replace it unseen.
+    repaint();
 }
 
 QPointF PictureBox::toScale(QPointF pixel) const
@@ -104,7 +88,6 @@ QPointF PictureBox::toScale(QPointF pixel) const
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
-    m_sinceLastPaint.start();
     QPainter painter(this);
     QRegion background = event->region();
     if (m_settings.borderPx > 0) {

@@ -3,9 +3,7 @@
 #include "Picture.h"
 #include "X11EventFilter.h"
 
-#include <QElapsedTimer>
 #include <QPointF>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -38,10 +36,10 @@ class PictureBox : public QWidget {
 public:
     PictureBox(QWidget* parent, const PictureBoxSettings& settings);
 
-    // Shows the picture; the one on show again costs nothing. Repaints come
-    // at most once per refresh of the screen: a picture set more often than
-    // that is shown at the next refresh, and the ones between are never
-    // painted, as no screen could show them.
+    // Shows the picture, painted at once; the one on show again costs
+    // nothing. Every picture set is painted, none merged into a later one:
+    // the window's timers come no faster than its screen refreshes, so no
+    // paint is wasted.
     void setPicture(PictureRef picture);
     const PictureRef& picture() const { return m_picture; }
 
@@ -63,7 +61,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void requestRepaint();
     bool isOverVisiblePart(QPointF pixel) const;
     void sendKey(std::int16_t code);
     bool isMovement(const QMouseEvent& event);
@@ -72,9 +69,6 @@ private:
     PictureRef m_picture;
     X11EventFilter* m_x11 = X11EventFilter::forApplication();
     std::optional<QPointF> m_lastGlobalPos;
-    QElapsedTimer m_sinceLastPaint;
-    QTimer m_deferredRepaint;
-    qint64 m_refreshIntervalMs = 16;
     bool m_primaryPressed = false;
 };
 

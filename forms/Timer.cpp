@@ -5,6 +5,7 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -41,11 +42,28 @@ void Timer::setIntervalMs(std::int32_t intervalMs)
     arm();
 }
 
+void Timer::setMinimumPeriod(std::chrono::nanoseconds minimum)
+{
+    std::chrono::nanoseconds before = period();
+    m_minimumPeriod = std::max(minimum, std::chrono::nanoseconds { 0 });
+    if (period() != before)
+        arm();
+}
+
+std::chrono::nanoseconds Timer::period() const
+{
+    if (m_intervalMs == 0)
+        return std::chrono::nanoseconds { 0 };
+    return std::max<std::chrono::nanoseconds>(std::chrono::milliseconds { m_intervalMs }, m_minimumPeriod);
+}
+
 void Timer::arm()
 {
+    const std::chrono::nanoseconds wait = period();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
     itimerspec setting {};
-    setting.it_interval.tv_sec = m_intervalMs / 1000;
-    setting.it_interval.tv_nsec = static_cast<long>(m_intervalMs % 1000) * 1'000'000L;
+    setting.it_interval.tv_sec = static_cast<time_t>(seconds.count());
+    setting.it_interval.tv_nsec = static_cast<long>((wait - seconds).count());
     // Setting the timer also clears the periods counted under the old
     // interval; all zero disarms it.
     setting.it_value = setting.it_interval;

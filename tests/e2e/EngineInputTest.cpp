@@ -3,6 +3,11 @@
 #include "GTestOutcome.h"
 #include "Poll.h"
 
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
 using namespace std::chrono_literals;
 using namespace tv::xtest;
 
@@ -14,10 +19,58 @@ namespace {
 // first of these, two after the second.
 constexpr auto standsFor = 1600ms;
 constexpr auto standsAgainFor = 1100ms;
-// With 1 ms ticks a run that stands has missed hundreds of ticks after this.
+// At full speed, one tick per refresh of the screen, a run that stands has
+// missed some eighteen ticks after this.
 constexpr auto standsForAtFullSpeed = 300ms;
+// Time for a key to reach the program and its tick to pass.
+constexpr auto settles = 200ms;
+constexpr auto watchedFor = 2s;
 
 int step(int slot, int frames) { return FrameTable::stepped(slot, frames); }
+
+// The screen's refresh rate as the program takes it: 60 Hz where the screen
+// reports none, as Xvfb does.
+double refreshHz(const XConnection& connection)
+{
+    const double hz = connection.refreshRateHz();
+    return hz > 0.0 ? hz : 60.0;
+}
+
+// Whether the looks show the drawing turning one way, one frame per refresh:
+// each change of frame a step of one in `direction` (+1 forwards, -1
+// backwards), or of two or three where looks missed a frame, and at least
+// 0.8 frames a refresh all told. Frames that no look saw still count in the
+// steps, so a slow look misses nothing of the pace.
+testing::AssertionResult turnsOneFramePerRefresh(const std::vector<FrameLook>& looks, int direction, double hz)
+{
+    if (looks.size() < 2)
+        return testing::AssertionFailure() << looks.size() << " frames recognised";
+    std::map<int, int> steps; // signed step in frames: how often seen
+    int frames = 0;
+    bool wrongStep = false;
+    for (std::size_t i = 1; i < looks.size(); ++i) {
+        const int forwards = (looks[i].slot - looks[i - 1].slot + FrameTable::slotCount) % FrameTable::slotCount;
+        if (forwards == 0)
+            continue;
+        const int signedStep = forwards <= FrameTable::slotCount / 2 ? forwards : forwards - FrameTable::slotCount;
+        ++steps[signedStep];
+        const int onward = signedStep * direction;
+        if (onward < 1 || onward > 3)
+            wrongStep = true;
+        else
+            frames += onward;
+    }
+    const double seconds = std::chrono::duration<double>(looks.back().at - looks.front().at).count();
+    const double perSecond = seconds > 0.0 ? frames / seconds : 0.0;
+    testing::Message detail;
+    detail << looks.size() << " looks in " << seconds << " s; steps (frames: times):";
+    for (const auto& [size, count] : steps)
+        detail << " " << size << ": " << count;
+    detail << "; " << perSecond << " frames a second, screen at " << hz << " Hz";
+    if (wrongStep || perSecond < 0.8 * hz)
+        return testing::AssertionFailure() << detail;
+    return testing::AssertionSuccess() << detail;
+}
 
 // The keys and the mouse drive the run; the tests watch the frames it shows.
 class EngineInputTest : public EngineWindowTest {
@@ -31,9 +84,9 @@ protected:
         ASSERT_TRUE(waitForSlotOtherThan(FrameTable::background, 10s)) << "no frame ever shown";
     }
 
-    // Whether the slots change at full speed: 1 ms ticks show a new slot at
-    // nearly every look. With 500 ms ticks no more than four could show in
-    // the time allowed, so the bound is loose on purpose.
+    // Whether the slots change at full speed: a tick per refresh of the
+    // screen shows some ninety slots in the time allowed. With 500 ms ticks
+    // no more than four could show, so the bound is loose on purpose.
     testing::AssertionResult runsFast() const
     {
         const auto seen = watchChanges(6, 1500ms);
@@ -137,6 +190,28 @@ TEST_P(EngineInputTest, TheMouseSpeedsTheRunUpAndStepsItInManualMode)
     // A second click puts back the run that the first one found.
     ASSERT_TRUE(succeeded(m_input->click()));
     EXPECT_TRUE(runsFast());
+}
+
+TEST_P(EngineInputTest, AtFullSpeedTheDrawingTurnsOneFramePerRefresh)
+{
+    ASSERT_NO_FATAL_FAILURE(launchRunning());
+    const double hz = refreshHz(*m_connection);
+
+    // Any movement over the window sets the ticks to 1 ms: as fast as the
+    // screen shows them.
+    const Rect client = clientRect().value_or(Rect{});
+    ASSERT_TRUE(succeeded(m_input->moveTo(client.center())));
+    ASSERT_TRUE(moveBy(1, 1));
+    std::this_thread::sleep_for(settles);
+    EXPECT_TRUE(turnsOneFramePerRefresh(lookFor(watchedFor), +1, hz)) << "forwards after the pointer came in";
+
+    ASSERT_TRUE(succeeded(m_input->key("minus")));
+    std::this_thread::sleep_for(settles);
+    EXPECT_TRUE(turnsOneFramePerRefresh(lookFor(watchedFor), -1, hz)) << "backwards after \"-\"";
+
+    ASSERT_TRUE(succeeded(m_input->key("comma")));
+    std::this_thread::sleep_for(settles);
+    EXPECT_TRUE(turnsOneFramePerRefresh(lookFor(watchedFor), +1, hz)) << "forwards again after \",\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, EngineInputTest, testing::Values(DisplayKind::Bare, DisplayKind::WindowManager),

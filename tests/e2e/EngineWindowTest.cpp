@@ -151,6 +151,17 @@ std::vector<int> EngineWindowTest::watch(std::optional<int> start, std::chrono::
     return seen;
 }
 
+std::vector<FrameLook> EngineWindowTest::lookFor(std::chrono::milliseconds span) const
+{
+    std::vector<FrameLook> looks;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto now = start; now - start < span; now = std::chrono::steady_clock::now()) {
+        if (const auto shown = look(); shown && *shown != FrameTable::background)
+            looks.push_back({now - start, *shown});
+    }
+    return looks;
+}
+
 testing::AssertionResult EngineWindowTest::moveBy(int dx, int dy) const
 {
     const auto at = m_connection->pointerPosition();

@@ -17,6 +17,13 @@
 
 namespace tv::e2e {
 
+// One look that recognised a frame: the slot on show, and when, counted from
+// the first look of a series.
+struct FrameLook {
+    std::chrono::steady_clock::duration at;
+    int slot;
+};
+
 // The engine program, tilting-valve, on one of test.sh's displays, with the
 // pointer parked in a corner away from its window so that its ticks stay at
 // 500 ms until a test moves the pointer over it. The tests see the program
@@ -59,6 +66,10 @@ protected:
     // The slots on show until the one on show has stood for `still`, or the
     // timeout has passed.
     std::vector<int> watchUntilStill(std::chrono::milliseconds still, std::chrono::milliseconds timeout) const;
+
+    // Looks as fast as the harness can for `span`; the looks that
+    // recognised a frame.
+    std::vector<FrameLook> lookFor(std::chrono::milliseconds span) const;
 
     // Moves the pointer by a few pixels from where it is.
     testing::AssertionResult moveBy(int dx, int dy) const;

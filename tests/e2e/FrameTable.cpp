@@ -42,13 +42,15 @@ bool isPlainGrey(const xtest::RgbImage& shot)
 // then confirms.
 double sampledDifference(const xtest::RgbImage& a, const xtest::RgbImage& b, int step)
 {
+    const auto p = a.bytes();
+    const auto q = b.bytes();
+    const auto rowBytes = static_cast<std::size_t>(a.width()) * 3;
     long long total = 0;
     long long count = 0;
     for (int y = step / 2; y < a.height(); y += step) {
-        for (int x = step / 2; x < a.width(); x += step) {
-            const xtest::Rgb p = a.pixel(x, y);
-            const xtest::Rgb q = b.pixel(x, y);
-            total += std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue);
+        const std::size_t row = static_cast<std::size_t>(y) * rowBytes;
+        for (std::size_t i = row + static_cast<std::size_t>(step / 2) * 3; i < row + rowBytes; i += static_cast<std::size_t>(step) * 3) {
+            total += std::abs(p[i] - q[i]) + std::abs(p[i + 1] - q[i + 1]) + std::abs(p[i + 2] - q[i + 2]);
             ++count;
         }
     }

@@ -270,29 +270,31 @@ namespace {
         EXPECT_EQ(takeEvents(), Events { "MouseMove" });
     }
 
-    TEST_F(PictureBoxTest, ShowingThePictureOnShowAgainSchedulesNoRepaint)
+    TEST_F(PictureBoxTest, EachNewPictureIsPaintedAtOnceAndThePictureOnShowCostsNothing)
     {
         PaintCounter paints;
         m_box->installEventFilter(&paints);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
         ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; })) << "the box was never painted";
+        QTest::qWait(50); // lets any paint left from the show come first
 
-        PictureRef first = std::make_shared<const Picture>(test::solidImage(QSize(7, 5), Qt::red));
-        PictureRef second = std::make_shared<const Picture>(test::solidImage(QSize(7, 5), Qt::red));
+        // Equal pixels, but three pictures: each is shown.
+        std::vector<PictureRef> pictures;
+        for (int i = 0; i < 3; ++i)
+            pictures.push_back(std::make_shared<const Picture>(test::solidImage(QSize(7, 5), Qt::red)));
 
+        // Set back to back, as ticks that came late would set them: none is
+        // merged into the next, and each is painted before setPicture returns.
         int before = paints.count;
-        m_box->setPicture(first);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > before; })) << "a new picture was not painted";
+        for (const PictureRef& picture : pictures)
+            m_box->setPicture(picture);
+        EXPECT_EQ(paints.count, before + 3) << "a picture was not painted at once, or merged away";
+        EXPECT_EQ(m_box->picture(), pictures.back());
 
         before = paints.count;
-        m_box->setPicture(first);
+        m_box->setPicture(pictures.back());
         QTest::qWait(100); // long enough for a scheduled repaint to have come
         EXPECT_EQ(paints.count, before) << "the picture on show was painted again";
-
-        // Equal pixels, but another picture: it is shown.
-        m_box->setPicture(second);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > before; })) << "a new picture was not painted";
-        EXPECT_EQ(m_box->picture(), second);
     }
 
 } // namespace

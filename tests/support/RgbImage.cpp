@@ -77,15 +77,11 @@ std::optional<double> meanAbsoluteDifference(const RgbImage& a, const RgbImage& 
         return std::nullopt;
     if (a.isEmpty())
         return 0.0;
+    const auto p = a.bytes();
+    const auto q = b.bytes();
     unsigned long long total = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const Rgb p = a.pixel(x, y);
-            const Rgb q = b.pixel(x, y);
-            total += static_cast<unsigned>(std::abs(p.red - q.red) + std::abs(p.green - q.green)
-                                           + std::abs(p.blue - q.blue));
-        }
-    }
+    for (std::size_t i = 0; i < p.size(); ++i)
+        total += static_cast<unsigned>(std::abs(p[i] - q[i]));
     return static_cast<double>(total) / (3.0 * a.width() * a.height());
 }
 

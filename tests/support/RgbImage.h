@@ -35,6 +35,10 @@ public:
     bool isEmpty() const { return m_width == 0 || m_height == 0; }
     Rgb pixel(int x, int y) const;
     void setPixel(int x, int y, Rgb colour);
+    // The pixels, three bytes each, row after row without padding: for
+    // loops that run over every pixel many times a second.
+    std::span<const std::uint8_t> bytes() const { return m_bytes; }
+    std::span<std::uint8_t> bytes() { return m_bytes; }
 
 private:
     std::size_t offsetOf(int x, int y) const;

@@ -1,6 +1,8 @@
 #include "ScreenCapture.h"
 
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include <X11/Xutil.h>
@@ -37,6 +39,22 @@ std::optional<RgbImage> captureScreen(const XConnection& connection, const Rect&
     const std::unique_ptr<XImage, decltype(destroy)> image(raw, destroy);
 
     RgbImage result(area.width, area.height);
+    // The usual 24-bit screen: read its words directly, many times faster
+    // than a call per pixel, which matters to tests that look at a running
+    // animation.
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000
+        && image->green_mask == 0xff00 && image->blue_mask == 0xff) {
+        std::uint8_t* out = result.bytes().data();
+        for (int y = 0; y < area.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint8_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+            for (int x = 0; x < area.width; ++x, out += 3) {
+                out[0] = row[x * 4 + 2];
+                out[1] = row[x * 4 + 1];
+                out[2] = row[x * 4];
+            }
+        }
+        return result;
+    }
     for (int y = 0; y < area.height; ++y) {
         for (int x = 0; x < area.width; ++x) {
             const unsigned long pixel = XGetPixel(image.get(), x, y);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 #include <utility>
 
 namespace tv::xtest {
@@ -48,6 +49,16 @@ Size XConnection::screenSize() const
 {
     const int screen = DefaultScreen(m_display);
     return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+}
+
+double XConnection::refreshRateHz() const
+{
+    XRRScreenConfiguration* configuration = XRRGetScreenInfo(m_display, root());
+    if (configuration == nullptr)
+        return 0.0;
+    const short rate = XRRConfigCurrentRate(configuration);
+    XRRFreeScreenConfigInfo(configuration);
+    return rate;
 }
 
 Atom XConnection::atom(const char* name) const

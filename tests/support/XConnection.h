@@ -31,6 +31,9 @@ public:
     const std::string& name() const { return m_name; }
     WindowId root() const;
     Size screenSize() const;
+    // The refresh rate of the screen's current mode as RandR reports it; 0
+    // when it reports none, as Xvfb does.
+    double refreshRateHz() const;
     AtomId atom(const char* name) const;
     // Where the pointer is, in root coordinates.
     std::optional<Point> pointerPosition() const;

@@ -2,17 +2,19 @@
 # missing, and nothing when all are there (no apt-get update either).
 
 # The build: compiler, CMake and Ninja, Qt 6 Widgets, libjpeg-turbo, GoogleTest
-# and Google Benchmark, Xlib for the X test harness.
+# and Google Benchmark, Xlib and its RandR and DAMAGE extensions for the X test
+# harness and the measurements.
 TV_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libx11-dev libxcb1-dev
+  libx11-dev libxcb1-dev libxrandr-dev libxdamage-dev
 )
 # Running the program: a display probe, and xvfb-run for machines without a display.
 TV_RUN_PACKAGES=(x11-utils xvfb xauth)
-# The window tests: X servers, a window manager, real input, screenshots.
-TV_TEST_PACKAGES=(xvfb xauth xdotool openbox x11-utils imagemagick valgrind)
+# The window tests and the measurements: X servers, a window manager, real
+# input, screenshots, the screen's refresh rate (xrandr).
+TV_TEST_PACKAGES=(xvfb xauth xdotool openbox x11-utils x11-xserver-utils imagemagick valgrind)
 
 tv_ensure_packages() {
   local missing=() package
