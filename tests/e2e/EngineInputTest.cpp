@@ -3,7 +3,9 @@
 #include "GTestOutcome.h"
 #include "Poll.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <thread>
 #include <vector>
@@ -39,31 +41,43 @@ double refreshHz(const XConnection& connection)
 // Whether the looks show the drawing turning one way, one frame per refresh:
 // each change of frame a step of one in `direction` (+1 forwards, -1
 // backwards), or of two or three where looks missed a frame, and at least
-// 0.8 frames a refresh all told. Frames that no look saw still count in the
-// steps, so a slow look misses nothing of the pace.
+// 0.8 frames a refresh all told. Where the harness itself was held up between
+// two looks, a longer step is allowed as far as the refreshes that passed
+// explain it; a gap so long that the step's direction can no longer be told
+// is left out. Frames that no look saw still count in the steps, so a slow
+// look misses nothing of the pace.
 testing::AssertionResult turnsOneFramePerRefresh(const std::vector<FrameLook>& looks, int direction, double hz)
 {
     if (looks.size() < 2)
         return testing::AssertionFailure() << looks.size() << " frames recognised";
     std::map<int, int> steps; // signed step in frames: how often seen
     int frames = 0;
+    int leftOut = 0;
+    double seconds = 0.0;
     bool wrongStep = false;
     for (std::size_t i = 1; i < looks.size(); ++i) {
+        const double gap = std::chrono::duration<double>(looks[i].at - looks[i - 1].at).count();
+        const double refreshes = gap * hz;
+        if (refreshes >= FrameTable::slotCount / 2 - 1) {
+            ++leftOut;
+            continue;
+        }
+        seconds += gap;
         const int forwards = (looks[i].slot - looks[i - 1].slot + FrameTable::slotCount) % FrameTable::slotCount;
         if (forwards == 0)
             continue;
         const int signedStep = forwards <= FrameTable::slotCount / 2 ? forwards : forwards - FrameTable::slotCount;
         ++steps[signedStep];
         const int onward = signedStep * direction;
-        if (onward < 1 || onward > 3)
+        const int longest = std::max(3, static_cast<int>(std::ceil(refreshes)) + 1);
+        if (onward < 1 || onward > longest)
             wrongStep = true;
         else
             frames += onward;
     }
-    const double seconds = std::chrono::duration<double>(looks.back().at - looks.front().at).count();
     const double perSecond = seconds > 0.0 ? frames / seconds : 0.0;
     testing::Message detail;
-    detail << looks.size() << " looks in " << seconds << " s; steps (frames: times):";
+    detail << looks.size() << " looks in " << seconds << " s (" << leftOut << " long gaps left out); steps (frames: times):";
     for (const auto& [size, count] : steps)
         detail << " " << size << ": " << count;
     detail << "; " << perSecond << " frames a second, screen at " << hz << " Hz";
