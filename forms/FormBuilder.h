@@ -37,10 +37,10 @@ private:
     std::map<std::string, ControlArray> m_imageArrays;
 };
 
-// A description being read, checked and its pictures decoded, on threads of
-// its own. Needs no application object, so a program can prepare its window
-// while the toolkit starts. A fault found is kept and raised by buildForm.
-// The text and the records must outlive the built form.
+// A description being read and checked on a thread of its own, which then
+// starts decoding the pictures. Needs no application object, so a program
+// can prepare its window while the toolkit starts. A fault found is kept and
+// raised by buildForm. The text and the records must outlive the built form.
 class PreparedForm {
 public:
     PreparedForm(PreparedForm&&) noexcept;
@@ -59,9 +59,11 @@ private:
 
 PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records);
 
-// Waits for the pictures and creates the controls; the timers run from here
-// on. Anything wrong in the description raises a run-time error naming the
-// control and the fault, before any control exists.
+// Waits for the description to be checked and creates the controls; the
+// timers run from here on. Anything wrong in the description, the headers of
+// its pictures included, raises a run-time error naming the control and the
+// fault, before any control exists. The pictures go on decoding; a picture
+// whose pixels do not decode raises its error where it is taken.
 BuiltForm buildForm(PreparedForm prepared);
 
 // Both steps at once.
