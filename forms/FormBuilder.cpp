@@ -72,18 +72,18 @@ const ControlArray& BuiltForm::imageArray(const std::string& name) const
     return found->second;
 }
 
-PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records)
+PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records, PictureDecoding::Priority priority)
 {
     PreparedForm prepared;
     PreparedForm::State& state = *prepared.m_state;
-    state.preparer = std::jthread([&state, text, records] {
+    state.preparer = std::jthread([&state, text, records, priority] {
         try {
             state.plan = FormPlanner(records).plan(readDescription(text));
             std::vector<PictureDecoding::Source> sources;
             for (const ImagePlan& image : state.plan.images)
                 sources.push_back({ image.jpeg, image.image.geometryPx.size(), image.label });
             std::size_t threads = PictureDecoding::threadsFor(sources.size());
-            state.decoding = std::make_shared<PictureDecoding>(std::move(sources), threads);
+            state.decoding = std::make_shared<PictureDecoding>(std::move(sources), threads, priority);
         } catch (...) {
             state.error = std::current_exception();
         }
@@ -125,6 +125,9 @@ BuiltForm buildForm(PreparedForm prepared)
     return built;
 }
 
-BuiltForm buildForm(std::string_view text, std::span<const std::uint8_t> records) { return buildForm(prepareForm(text, records)); }
+BuiltForm buildForm(std::string_view text, std::span<const std::uint8_t> records)
+{
+    return buildForm(prepareForm(text, records, PictureDecoding::Priority::Normal));
+}
 
 } // namespace forms

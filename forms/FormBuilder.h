@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "Image.h"
 #include "PictureBox.h"
+#include "PictureDecoding.h"
 #include "Timer.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
     ~PreparedForm();
 
 private:
-    friend PreparedForm prepareForm(std::string_view, std::span<const std::uint8_t>);
+    friend PreparedForm prepareForm(std::string_view, std::span<const std::uint8_t>, PictureDecoding::Priority);
     friend BuiltForm buildForm(PreparedForm prepared);
     struct State;
 
@@ -57,7 +58,10 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records);
+// By default the pictures decode at the lowest priority, so that on one or
+// two cores they do not hold back the toolkit's start.
+PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records,
+    PictureDecoding::Priority priority = PictureDecoding::Priority::Lowest);
 
 // Waits for the description to be checked and creates the controls; the
 // timers run from here on. Anything wrong in the description, the headers of
@@ -66,7 +70,7 @@ PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> re
 // whose pixels do not decode raises its error where it is taken.
 BuiltForm buildForm(PreparedForm prepared);
 
-// Both steps at once.
+// Both steps at once, the pictures decoding at normal priority.
 BuiltForm buildForm(std::string_view text, std::span<const std::uint8_t> records);
 
 } // namespace forms

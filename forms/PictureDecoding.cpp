@@ -30,14 +30,14 @@ namespace {
 
 } // namespace
 
-PictureDecoding::PictureDecoding(std::vector<Source> sources, std::size_t threads)
+PictureDecoding::PictureDecoding(std::vector<Source> sources, std::size_t threads, Priority priority)
 {
     m_entries.reserve(sources.size());
     for (Source& source : sources)
         m_entries.push_back(Entry { std::move(source), {}, Stage::Waiting, nullptr, {} });
     placeInArena();
     for (std::size_t i = 0; i < threads; ++i)
-        m_threads.emplace_back([this] { work(); });
+        m_threads.emplace_back([this, priority] { work(priority); });
 }
 
 PictureDecoding::~PictureDecoding()
@@ -82,9 +82,10 @@ void PictureDecoding::placeInArena()
         entry.slot.arena = entry.slot.width > 0 ? arena : nullptr;
 }
 
-void PictureDecoding::work()
+void PictureDecoding::work(Priority priority)
 {
-    lowestPriority();
+    if (priority == Priority::Lowest)
+        lowestPriority();
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         while (m_next < m_entries.size() && m_entries[m_next].stage != Stage::Waiting)

@@ -17,13 +17,18 @@
 namespace forms {
 
 // The pictures of a window, decoded on threads of their own into one shared
-// block of pixels while the toolkit starts and the window is shown. The
-// threads run at the lowest priority, so that they take only the time the
-// program would otherwise spend waiting for the X server. A picture is waited
-// for only where it is first taken: one that no thread has begun is decoded
-// there and then.
+// block of pixels. A picture is waited for only where it is first taken: one
+// that no thread has begun is decoded there and then.
 class PictureDecoding {
 public:
+    enum class Priority {
+        Normal,
+        // For decoding while the toolkit starts and the window is shown: the
+        // threads take only the time the program spends waiting for the X
+        // server, and on one or two cores hold nothing back.
+        Lowest,
+    };
+
     struct Source {
         std::span<const std::uint8_t> jpeg;
         QSize size; // as its headers declare it
@@ -32,8 +37,9 @@ public:
 
     // Starts `threads` decoding threads; with none, each picture is decoded
     // where it is taken. The JPEG data must outlive the decoding.
-    PictureDecoding(std::vector<Source> sources, std::size_t threads);
-    // Threads that are decoding finish their picture; nothing more is begun.
+    PictureDecoding(std::vector<Source> sources, std::size_t threads, Priority priority = Priority::Normal);
+    // Threads that are decoding finish their picture, which at the lowest
+    // priority on a busy machine can take long; nothing more is begun.
     ~PictureDecoding();
     PictureDecoding(const PictureDecoding&) = delete;
     PictureDecoding& operator=(const PictureDecoding&) = delete;
@@ -58,7 +64,7 @@ private:
     };
 
     void placeInArena();
-    void work();
+    void work(Priority priority);
     void decode(std::size_t i, const PixelSlot* slot);
     void finish(std::size_t i, PictureRef picture, std::string error);
 

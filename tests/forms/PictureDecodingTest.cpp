@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -47,10 +48,18 @@ namespace {
     // every time with its owner's name.
     TEST(PictureDecodingTest, EveryPictureIsItsOwnWhoeverDecodesIt)
     {
+        using Priority = PictureDecoding::Priority;
         const Pictures pictures;
-        for (std::size_t threads : { 0, 1, 3, 8 }) {
-            SCOPED_TRACE(std::to_string(threads) + " threads");
-            PictureDecoding decoding(pictures.sources(), threads);
+        const std::pair<std::size_t, Priority> cases[] = {
+            { 0, Priority::Normal },
+            { 1, Priority::Normal },
+            { 3, Priority::Normal },
+            { 8, Priority::Normal },
+            { 3, Priority::Lowest },
+        };
+        for (auto [threads, priority] : cases) {
+            SCOPED_TRACE(std::to_string(threads) + " threads" + (priority == Priority::Lowest ? ", lowest priority" : ""));
+            PictureDecoding decoding(pictures.sources(), threads, priority);
             for (int round = 0; round < 2; ++round) {
                 for (std::size_t i = pictures.colours.size(); i-- > 0;) {
                     PictureRef picture = decoding.picture(i);
