@@ -20,9 +20,9 @@ void BM_ReadDescription(benchmark::State& state)
 }
 BENCHMARK(BM_ReadDescription)->Unit(benchmark::kMicrosecond);
 
-// The whole window built as start-up builds it: read, checked, twenty frames
-// decoded on the builder's threads, the widgets and the timer made. Wall time,
-// since most of the work runs on other threads; taking the previous window
+// The window built as start-up builds it: read, checked (the pictures'
+// headers included), the widgets and the timer made, the twenty frames left
+// decoding on the builder's threads. Wall time; taking the previous window
 // down is left out.
 void BM_BuildForm(benchmark::State& state)
 {
@@ -37,5 +37,23 @@ void BM_BuildForm(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BuildForm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same and every frame taken, as start-up takes them: the whole work,
+// with the frames that no thread has begun decoded by the taker.
+void BM_BuildFormAndTakeEveryFrame(benchmark::State& state)
+{
+    std::string_view text = embeddedDescriptionText();
+    std::span<const std::uint8_t> records = embeddedPictureRecords();
+    std::optional<forms::BuiltForm> built;
+    for (auto _ : state) {
+        state.PauseTiming();
+        built.reset();
+        state.ResumeTiming();
+        built.emplace(forms::buildForm(text, records));
+        for (const auto& [index, image] : built->imageArray("Image1").elements())
+            benchmark::DoNotOptimize(image.picture());
+    }
+}
+BENCHMARK(BM_BuildFormAndTakeEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

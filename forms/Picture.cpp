@@ -54,28 +54,9 @@ namespace {
         return false;
     }
 
+    // Reads the headers for the size and, given an image to fill, the pixels.
     // Kept free of objects with destructors, since longjmp skips them.
-    bool readSize(std::span<const std::uint8_t> bytes, QSize& size, ErrorManager& errors)
-    {
-        jpeg_decompress_struct info {};
-        info.err = jpeg_std_error(&errors.base);
-        errors.base.error_exit = onError;
-        errors.base.emit_message = onMessage;
-        if (setjmp(errors.jump)) {
-            jpeg_destroy_decompress(&info);
-            return false;
-        }
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-        jpeg_read_header(&info, TRUE);
-        bool plausible = plausibleSize(info, errors);
-        size = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
-        jpeg_destroy_decompress(&info);
-        return plausible;
-    }
-
-    // Kept free of objects with destructors, since longjmp skips them.
-    bool decodeInto(std::span<const std::uint8_t> bytes, const PixelSlot* slot, QImage& image, ErrorManager& errors)
+    bool decodeInto(std::span<const std::uint8_t> bytes, const PixelSlot* slot, QSize& size, QImage* image, ErrorManager& errors)
     {
         jpeg_decompress_struct info {};
         info.err = jpeg_std_error(&errors.base);
@@ -92,19 +73,24 @@ namespace {
             jpeg_destroy_decompress(&info);
             return false;
         }
+        size = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+        if (!image) {
+            jpeg_destroy_decompress(&info);
+            return true;
+        }
         info.out_color_space = JCS_EXT_BGRA;
         jpeg_start_decompress(&info);
         if (slot && slot->arena && static_cast<int>(info.output_width) == slot->width && static_cast<int>(info.output_height) == slot->height)
-            image = imageInSlot(*slot);
+            *image = imageInSlot(*slot);
         else
-            image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
-        if (image.isNull()) {
+            *image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
+        if (image->isNull()) {
             std::snprintf(errors.message, sizeof errors.message, "out of memory");
             jpeg_destroy_decompress(&info);
             return false;
         }
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
+            JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
             jpeg_read_scanlines(&info, &row, 1);
         }
         jpeg_finish_decompress(&info);
@@ -125,7 +111,7 @@ QSize Picture::jpegSize(std::span<const std::uint8_t> bytes)
     checkStart(bytes);
     QSize size;
     ErrorManager errors;
-    if (!readSize(bytes, size, errors))
+    if (!decodeInto(bytes, nullptr, size, nullptr, errors))
         throw RuntimeError::invalidPicture(errors.message);
     return size;
 }
@@ -133,9 +119,10 @@ QSize Picture::jpegSize(std::span<const std::uint8_t> bytes)
 PictureRef Picture::fromJpeg(std::span<const std::uint8_t> bytes, const PixelSlot* slot)
 {
     checkStart(bytes);
+    QSize size;
     QImage image;
     ErrorManager errors;
-    if (!decodeInto(bytes, slot, image, errors))
+    if (!decodeInto(bytes, slot, size, &image, errors))
         throw RuntimeError::invalidPicture(errors.message);
     return std::make_shared<const Picture>(std::move(image));
 }
