@@ -5,6 +5,8 @@
 #include "PictureDecoding.h"
 #include "RuntimeError.h"
 
+#include <QTimer>
+
 #include <exception>
 #include <memory>
 #include <thread>
@@ -83,7 +85,14 @@ PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> re
             for (const ImagePlan& image : state.plan.images)
                 sources.push_back({ image.jpeg, image.image.geometryPx.size(), image.label });
             std::size_t threads = PictureDecoding::threadsFor(sources.size());
-            state.decoding = std::make_shared<PictureDecoding>(std::move(sources), threads, priority);
+            // On one core, threads at the lowest priority take only the time
+            // that the toolkit's start leaves while it waits for the X server.
+            // On several, threads beside that start slow it however low their
+            // priority, so there they begin once the window is shown, while
+            // the program waits for the map and the activation.
+            bool beside = priority == PictureDecoding::Priority::Normal || PictureDecoding::cores() == 1;
+            state.decoding = std::make_shared<PictureDecoding>(std::move(sources), threads, priority,
+                beside ? PictureDecoding::Start::Now : PictureDecoding::Start::Later);
         } catch (...) {
             state.error = std::current_exception();
         }
@@ -119,6 +128,8 @@ BuiltForm buildForm(PreparedForm prepared)
     }
     for (const TimerPlan& timerPlan : plan.formTimers)
         built.m_timers[timerPlan.name] = makeTimer(timerPlan, built.m_form.get()).release();
+    // The event loop's first turn comes after the window is shown.
+    QTimer::singleShot(0, built.m_form.get(), [decoding = state.decoding] { decoding->start(); });
     // The first control that takes the focus has it from the first show on.
     if (!plan.pictureBoxes.empty())
         built.m_pictureBoxes.at(plan.pictureBoxes.front().name)->setFocus();

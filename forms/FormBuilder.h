@@ -58,8 +58,9 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// By default the pictures decode at the lowest priority, so that on one or
-// two cores they do not hold back the toolkit's start.
+// By default the pictures decode at the lowest priority, on one core while
+// the toolkit starts and on several once the window is shown, so that they
+// do not hold back the toolkit's start.
 PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records,
     PictureDecoding::Priority priority = PictureDecoding::Priority::Lowest);
 

@@ -30,14 +30,23 @@ namespace {
 
 } // namespace
 
-PictureDecoding::PictureDecoding(std::vector<Source> sources, std::size_t threads, Priority priority)
+PictureDecoding::PictureDecoding(std::vector<Source> sources, std::size_t threads, Priority priority, Start start)
+    : m_threadsToStart(threads)
+    , m_priority(priority)
 {
     m_entries.reserve(sources.size());
     for (Source& source : sources)
         m_entries.push_back(Entry { std::move(source), {}, Stage::Waiting, nullptr, {} });
     placeInArena();
-    for (std::size_t i = 0; i < threads; ++i)
-        m_threads.emplace_back([this, priority] { work(priority); });
+    if (start == Start::Now)
+        this->start();
+}
+
+void PictureDecoding::start()
+{
+    std::lock_guard lock(m_mutex);
+    for (; m_threadsToStart > 0; --m_threadsToStart)
+        m_threads.emplace_back([this, priority = m_priority] { work(priority); });
 }
 
 PictureDecoding::~PictureDecoding()
@@ -49,13 +58,15 @@ PictureDecoding::~PictureDecoding()
     m_threads.clear();
 }
 
-std::size_t PictureDecoding::threadsFor(std::size_t pictures)
+std::size_t PictureDecoding::cores()
 {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
-    return std::min<std::size_t>({ static_cast<std::size_t>(std::max(cores, 1)), 4, pictures });
+    int count = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+    return static_cast<std::size_t>(std::max(count, 1));
 }
+
+std::size_t PictureDecoding::threadsFor(std::size_t pictures) { return std::min<std::size_t>({ cores(), 4, pictures }); }
 
 // Gives each picture of a plausible size a place in one shared block.
 // Without the block (a refused allocation) each picture gets its own.
@@ -103,6 +114,7 @@ void PictureDecoding::work(Priority priority)
 
 PictureRef PictureDecoding::picture(std::size_t i)
 {
+    start();
     std::unique_lock lock(m_mutex);
     Entry& entry = m_entries.at(i);
     if (entry.stage == Stage::Waiting) {

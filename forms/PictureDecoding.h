@@ -35,18 +35,26 @@ public:
         std::string label; // names the picture's owner in an error
     };
 
-    // Starts `threads` decoding threads; with none, each picture is decoded
-    // where it is taken. The JPEG data must outlive the decoding.
-    PictureDecoding(std::vector<Source> sources, std::size_t threads, Priority priority = Priority::Normal);
+    enum class Start { Now, Later };
+
+    // Starts `threads` decoding threads now, or later with start(); with
+    // none, each picture is decoded where it is taken. The JPEG data must
+    // outlive the decoding.
+    PictureDecoding(std::vector<Source> sources, std::size_t threads, Priority priority = Priority::Normal, Start start = Start::Now);
     // Threads that are decoding finish their picture, which at the lowest
     // priority on a busy machine can take long; nothing more is begun.
     ~PictureDecoding();
     PictureDecoding(const PictureDecoding&) = delete;
     PictureDecoding& operator=(const PictureDecoding&) = delete;
 
-    // As many threads as the cores this program may run on, up to four and
-    // no more than there are pictures.
+    // The cores this program may run on.
+    static std::size_t cores();
+    // As many threads as those cores, up to four and no more than there are
+    // pictures.
     static std::size_t threadsFor(std::size_t pictures);
+
+    // Starts the threads, once; the first picture taken starts them too.
+    void start();
 
     // Picture i, decoded; raises an invalid-description run-time error
     // naming its owner when it does not decode, each time it is asked for.
@@ -73,6 +81,8 @@ private:
     std::vector<Entry> m_entries;
     std::size_t m_next = 0;
     bool m_stopping = false;
+    std::size_t m_threadsToStart = 0;
+    Priority m_priority = Priority::Normal;
     std::vector<std::jthread> m_threads;
 };
 

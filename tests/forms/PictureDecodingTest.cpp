@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 namespace forms {
@@ -43,23 +43,26 @@ namespace {
         }
     };
 
-    // Whether the threads are ahead of the taker or not, each picture is its
-    // own, the same object every time it is taken, and the broken one fails
-    // every time with its owner's name.
+    // Whether the threads are ahead of the taker, not yet started or absent,
+    // each picture is its own, the same object every time it is taken, and
+    // the broken one fails every time with its owner's name.
     TEST(PictureDecodingTest, EveryPictureIsItsOwnWhoeverDecodesIt)
     {
         using Priority = PictureDecoding::Priority;
+        using Start = PictureDecoding::Start;
         const Pictures pictures;
-        const std::pair<std::size_t, Priority> cases[] = {
-            { 0, Priority::Normal },
-            { 1, Priority::Normal },
-            { 3, Priority::Normal },
-            { 8, Priority::Normal },
-            { 3, Priority::Lowest },
+        const std::tuple<std::size_t, Priority, Start> cases[] = {
+            { 0, Priority::Normal, Start::Now },
+            { 1, Priority::Normal, Start::Now },
+            { 3, Priority::Normal, Start::Now },
+            { 8, Priority::Normal, Start::Now },
+            { 3, Priority::Lowest, Start::Now },
+            { 3, Priority::Lowest, Start::Later },
         };
-        for (auto [threads, priority] : cases) {
-            SCOPED_TRACE(std::to_string(threads) + " threads" + (priority == Priority::Lowest ? ", lowest priority" : ""));
-            PictureDecoding decoding(pictures.sources(), threads, priority);
+        for (auto [threads, priority, start] : cases) {
+            SCOPED_TRACE(std::to_string(threads) + " threads" + (priority == Priority::Lowest ? ", lowest priority" : "")
+                + (start == Start::Later ? ", started by the first taker" : ""));
+            PictureDecoding decoding(pictures.sources(), threads, priority, start);
             for (int round = 0; round < 2; ++round) {
                 for (std::size_t i = pictures.colours.size(); i-- > 0;) {
                     PictureRef picture = decoding.picture(i);
