@@ -25,6 +25,24 @@ namespace {
         return timer;
     }
 
+    // Beside the toolkit's start on one core, threads at the lowest priority
+    // take only the time that the start leaves while it waits for the X
+    // server, and cannot slow it. On several cores, threads running beside it
+    // slow it however low their priority; there they begin once the window
+    // is shown (the event loop's first turn), while the program waits for
+    // the map and the activation, and then at normal priority.
+    std::shared_ptr<PictureDecoding> startDecoding(std::vector<PictureDecoding::Source> sources, PictureTiming timing)
+    {
+        using Priority = PictureDecoding::Priority;
+        using Start = PictureDecoding::Start;
+        std::size_t threads = PictureDecoding::threadsFor(sources.size());
+        if (timing == PictureTiming::Now)
+            return std::make_shared<PictureDecoding>(std::move(sources), threads, Priority::Normal, Start::Now);
+        if (PictureDecoding::cores() == 1)
+            return std::make_shared<PictureDecoding>(std::move(sources), threads, Priority::Lowest, Start::Now);
+        return std::make_shared<PictureDecoding>(std::move(sources), threads, Priority::Normal, Start::Later);
+    }
+
     [[noreturn]] void missing(const std::string& kind, const std::string& name)
     {
         throw RuntimeError::badDescription("the window has no " + kind + " named " + name);
@@ -74,25 +92,17 @@ const ControlArray& BuiltForm::imageArray(const std::string& name) const
     return found->second;
 }
 
-PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records, PictureDecoding::Priority priority)
+PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records, PictureTiming timing)
 {
     PreparedForm prepared;
     PreparedForm::State& state = *prepared.m_state;
-    state.preparer = std::jthread([&state, text, records, priority] {
+    state.preparer = std::jthread([&state, text, records, timing] {
         try {
             state.plan = FormPlanner(records).plan(readDescription(text));
             std::vector<PictureDecoding::Source> sources;
             for (const ImagePlan& image : state.plan.images)
                 sources.push_back({ image.jpeg, image.image.geometryPx.size(), image.label });
-            std::size_t threads = PictureDecoding::threadsFor(sources.size());
-            // On one core, threads at the lowest priority take only the time
-            // that the toolkit's start leaves while it waits for the X server.
-            // On several, threads beside that start slow it however low their
-            // priority, so there they begin once the window is shown, while
-            // the program waits for the map and the activation.
-            bool beside = priority == PictureDecoding::Priority::Normal || PictureDecoding::cores() == 1;
-            state.decoding = std::make_shared<PictureDecoding>(std::move(sources), threads, priority,
-                beside ? PictureDecoding::Start::Now : PictureDecoding::Start::Later);
+            state.decoding = startDecoding(std::move(sources), timing);
         } catch (...) {
             state.error = std::current_exception();
         }
@@ -138,7 +148,7 @@ BuiltForm buildForm(PreparedForm prepared)
 
 BuiltForm buildForm(std::string_view text, std::span<const std::uint8_t> records)
 {
-    return buildForm(prepareForm(text, records, PictureDecoding::Priority::Normal));
+    return buildForm(prepareForm(text, records, PictureTiming::Now));
 }
 
 } // namespace forms

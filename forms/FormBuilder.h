@@ -17,6 +17,10 @@ namespace forms {
 
 class PreparedForm;
 
+// When the pictures of a form decode: at once, or beside the toolkit's start
+// without holding it back.
+enum class PictureTiming { Now, BesideToolkitStart };
+
 // A window and its controls, built from a description and reached by name.
 class BuiltForm {
 public:
@@ -39,8 +43,8 @@ private:
 };
 
 // A description being read and checked on a thread of its own, which then
-// starts decoding the pictures. Needs no application object, so a program
-// can prepare its window while the toolkit starts. A fault found is kept and
+// sets the pictures decoding as the timing asks. Needs no application
+// object, so a program can prepare its window while the toolkit starts. A fault found is kept and
 // raised by buildForm. The text and the records must outlive the built form.
 class PreparedForm {
 public:
@@ -49,7 +53,7 @@ public:
     ~PreparedForm();
 
 private:
-    friend PreparedForm prepareForm(std::string_view, std::span<const std::uint8_t>, PictureDecoding::Priority);
+    friend PreparedForm prepareForm(std::string_view, std::span<const std::uint8_t>, PictureTiming);
     friend BuiltForm buildForm(PreparedForm prepared);
     struct State;
 
@@ -58,11 +62,8 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// By default the pictures decode at the lowest priority, on one core while
-// the toolkit starts and on several once the window is shown, so that they
-// do not hold back the toolkit's start.
 PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records,
-    PictureDecoding::Priority priority = PictureDecoding::Priority::Lowest);
+    PictureTiming timing = PictureTiming::BesideToolkitStart);
 
 // Waits for the description to be checked and creates the controls; the
 // timers run from here on. Anything wrong in the description, the headers of
@@ -71,7 +72,7 @@ PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> re
 // whose pixels do not decode raises its error where it is taken.
 BuiltForm buildForm(PreparedForm prepared);
 
-// Both steps at once, the pictures decoding at normal priority.
+// Both steps at once, the pictures decoding at once.
 BuiltForm buildForm(std::string_view text, std::span<const std::uint8_t> records);
 
 } // namespace forms
