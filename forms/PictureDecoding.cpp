@@ -14,11 +14,12 @@ namespace forms {
 
 namespace {
 
-    // A frame takes about a millisecond to decode, and a waiting taker leaves
+    // A frame takes a millisecond or two to decode, a few more where its
+    // pixels are the first touch of fresh memory, and a waiting taker leaves
     // its core to the thread. But a thread at the lowest priority on a core
     // that other programs keep busy can take far longer; then the picture is
     // decoded again where it is needed rather than waited for.
-    constexpr auto patience = std::chrono::milliseconds(3);
+    constexpr auto patience = std::chrono::milliseconds(10);
 
     void lowestPriority()
     {
