@@ -20,11 +20,11 @@ void BM_ReadDescription(benchmark::State& state)
 }
 BENCHMARK(BM_ReadDescription)->Unit(benchmark::kMicrosecond);
 
-// The window built as start-up builds it: read, checked (the pictures'
-// headers included), the widgets and the timer made, the twenty frames left
-// decoding on the builder's threads. Wall time; taking the previous window
-// down is left out.
-void BM_BuildForm(benchmark::State& state)
+// Builds the engine window's form over and over; `then` runs on each one
+// inside the measured time. Wall time; taking the previous window down is
+// left out.
+template<typename Then>
+void buildForms(benchmark::State& state, Then then)
 {
     std::string_view text = embeddedDescriptionText();
     std::span<const std::uint8_t> records = embeddedPictureRecords();
@@ -34,7 +34,16 @@ void BM_BuildForm(benchmark::State& state)
         built.reset();
         state.ResumeTiming();
         built.emplace(forms::buildForm(text, records));
+        then(*built);
     }
+}
+
+// The window built as start-up builds it: read, checked (the pictures'
+// headers included), the widgets and the timer made, the twenty frames left
+// decoding on the builder's threads.
+void BM_BuildForm(benchmark::State& state)
+{
+    buildForms(state, [](const forms::BuiltForm&) {});
 }
 BENCHMARK(BM_BuildForm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -42,17 +51,10 @@ BENCHMARK(BM_BuildForm)->Unit(benchmark::kMillisecond)->UseRealTime();
 // with the frames that no thread has begun decoded by the taker.
 void BM_BuildFormAndTakeEveryFrame(benchmark::State& state)
 {
-    std::string_view text = embeddedDescriptionText();
-    std::span<const std::uint8_t> records = embeddedPictureRecords();
-    std::optional<forms::BuiltForm> built;
-    for (auto _ : state) {
-        state.PauseTiming();
-        built.reset();
-        state.ResumeTiming();
-        built.emplace(forms::buildForm(text, records));
-        for (const auto& [index, image] : built->imageArray("Image1").elements())
+    buildForms(state, [](const forms::BuiltForm& built) {
+        for (const auto& [index, image] : built.imageArray("Image1").elements())
             benchmark::DoNotOptimize(image.picture());
-    }
+    });
 }
 BENCHMARK(BM_BuildFormAndTakeEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

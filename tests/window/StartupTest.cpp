@@ -143,10 +143,13 @@ std::vector<std::uint8_t> recordsWithABrokenFifthPicture()
 {
     std::span<const std::uint8_t> embedded = embeddedPictureRecords();
     std::vector<std::uint8_t> records(embedded.begin(), embedded.end());
+    auto countAt = [&](std::size_t at) {
+        return std::size_t(records[at]) | std::size_t(records[at + 1]) << 8 | std::size_t(records[at + 2]) << 16 | std::size_t(records[at + 3]) << 24;
+    };
     std::size_t offset = 0;
     for (int record = 1; record < 5; ++record)
-        offset += 4 + (records[offset] | records[offset + 1] << 8 | records[offset + 2] << 16 | std::size_t(records[offset + 3]) << 24);
-    std::size_t middle = offset + 4 + (records[offset] | records[offset + 1] << 8 | records[offset + 2] << 16) / 2;
+        offset += 4 + countAt(offset);
+    std::size_t middle = offset + 4 + countAt(offset) / 2;
     for (std::size_t i = middle; i < middle + 16; i += 2) {
         records[i] = 0xFF;
         records[i + 1] = 0xD5;
@@ -156,16 +159,16 @@ std::vector<std::uint8_t> recordsWithABrokenFifthPicture()
 
 } // namespace
 
-// The frames decode after the window is shown; a frame that does not decode
-// is met where start-up first takes it and still ends the program through
-// the run-time error report.
+// The frames decode after the window is shown, as the program prepares
+// them; a frame that does not decode is met where start-up first takes it
+// and still ends the program through the run-time error report.
 TEST(StartupFaultTest, AFrameThatFailsToDecodeAfterTheShowEndsTheProgramWithTheErrorReport)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::vector<std::uint8_t> records = recordsWithABrokenFifthPicture();
     EXPECT_EXIT(
         {
-            Drovik_Radial_tilting window(forms::buildForm(embeddedDescriptionText(), records));
+            Drovik_Radial_tilting window(forms::buildForm(forms::prepareForm(embeddedDescriptionText(), records)));
             window.show();
             std::fprintf(stderr, "shown: %d\n", window.form().isVisible());
             QTimer::singleShot(10'000, [] { std::_Exit(3); });
