@@ -20,11 +20,11 @@ void BM_ReadDescription(benchmark::State& state)
 }
 BENCHMARK(BM_ReadDescription)->Unit(benchmark::kMicrosecond);
 
-// The whole window built as start-up builds it: read, checked, twenty frames
-// decoded on the builder's threads, the widgets and the timer made. Wall time,
-// since most of the work runs on other threads; taking the previous window
-// down is left out.
-void BM_BuildForm(benchmark::State& state)
+// Builds the engine window's form over and over; `then` runs on each one
+// inside the measured time. Wall time; taking the previous window down is
+// left out.
+template<typename Then>
+void buildForms(benchmark::State& state, Then then)
 {
     std::string_view text = embeddedDescriptionText();
     std::span<const std::uint8_t> records = embeddedPictureRecords();
@@ -34,8 +34,28 @@ void BM_BuildForm(benchmark::State& state)
         built.reset();
         state.ResumeTiming();
         built.emplace(forms::buildForm(text, records));
+        then(*built);
     }
 }
+
+// The window built as start-up builds it: read, checked (the pictures'
+// headers included), the widgets and the timer made, the twenty frames left
+// decoding on the builder's threads.
+void BM_BuildForm(benchmark::State& state)
+{
+    buildForms(state, [](const forms::BuiltForm&) {});
+}
 BENCHMARK(BM_BuildForm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same and every frame taken, as start-up takes them: the whole work,
+// with the frames that no thread has begun decoded by the taker.
+void BM_BuildFormAndTakeEveryFrame(benchmark::State& state)
+{
+    buildForms(state, [](const forms::BuiltForm& built) {
+        for (const auto& [index, image] : built.imageArray("Image1").elements())
+            benchmark::DoNotOptimize(image.picture());
+    });
+}
+BENCHMARK(BM_BuildFormAndTakeEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

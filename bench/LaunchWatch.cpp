@@ -3,14 +3,17 @@
 //
 //   spawn_ns <t>   just before the program was started
 //   map_ns <t>     when its window, or the window manager's frame around it,
-//                  was mapped (a MapNotify on the root, SubstructureNotifyMask)
+//                  was mapped (the arrival of a MapNotify on the root,
+//                  SubstructureNotifyMask)
 //   hwm_kb <n>     its peak resident memory (VmHWM) once --hold-ms have passed
 //                  after the map
 //
 // and ends it with SIGTERM. Times are CLOCK_MONOTONIC, the clock the probes
 // print. The program inherits stdout, so its own lines come in between.
+// With --cpus, the program may run only on the cores listed ("0", "0,1"), as
+// under taskset, without taskset's own exec in the figure.
 //
-// Usage: tv_launch_watch [--hold-ms N] program [arguments...]
+// Usage: tv_launch_watch [--hold-ms N] [--cpus LIST] program [arguments...]
 
 #include "ProbeClock.h"
 
@@ -28,6 +31,7 @@
 #include <thread>
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -101,9 +105,11 @@ bool hasEnded(pid_t pid)
     return waitpid(pid, &status, WNOHANG) == pid;
 }
 
-// Waits for the map of the program's window; false when the program ends
-// first or the time runs out.
-bool waitForMap(Display* display, pid_t pid)
+// Waits for the map of the program's window and gives the moment its event
+// arrived: the checks of whose window it is take round trips to the server,
+// which may be busy with the new window, and must not count. Nothing when
+// the program ends first or the time runs out.
+std::optional<std::int64_t> waitForMap(Display* display, pid_t pid)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mapTimeoutMs);
     pollfd connection { ConnectionNumber(display), POLLIN, 0 };
@@ -111,14 +117,15 @@ bool waitForMap(Display* display, pid_t pid)
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
+            std::int64_t arrivedNs = monotonicNs();
             if (event.type == MapNotify && belongsTo(display, event.xmap.window, pid, searchDepth))
-                return true;
+                return arrivedNs;
         }
         if (hasEnded(pid))
-            return false;
+            return std::nullopt;
         poll(&connection, 1, 20);
     }
-    return false;
+    return std::nullopt;
 }
 
 void stop(pid_t pid)
@@ -133,18 +140,49 @@ void stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
+// The cores of a list such as "0,1"; nullopt for a list that names none.
+std::optional<cpu_set_t> coresOf(const char* list)
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    for (const char* at = list; *at;) {
+        char* end = nullptr;
+        long core = std::strtol(at, &end, 10);
+        if (end == at || core < 0 || core >= CPU_SETSIZE)
+            return std::nullopt;
+        CPU_SET(static_cast<int>(core), &cores);
+        at = *end == ',' ? end + 1 : end;
+        if (*end != ',' && *end != '\0')
+            return std::nullopt;
+    }
+    if (CPU_COUNT(&cores) == 0)
+        return std::nullopt;
+    return cores;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int first = 1;
     long holdMs = 1500;
-    if (argc > 2 && std::strcmp(argv[1], "--hold-ms") == 0) {
-        holdMs = std::strtol(argv[2], nullptr, 10);
-        first = 3;
+    std::optional<cpu_set_t> cores;
+    while (first + 1 < argc && argv[first][0] == '-') {
+        if (std::strcmp(argv[first], "--hold-ms") == 0) {
+            holdMs = std::strtol(argv[first + 1], nullptr, 10);
+        } else if (std::strcmp(argv[first], "--cpus") == 0) {
+            cores = coresOf(argv[first + 1]);
+            if (!cores) {
+                std::fprintf(stderr, "tv_launch_watch: no cores in \"%s\"\n", argv[first + 1]);
+                return 2;
+            }
+        } else {
+            break;
+        }
+        first += 2;
     }
-    if (first >= argc) {
-        std::fprintf(stderr, "usage: %s [--hold-ms N] program [arguments...]\n", argv[0]);
+    if (first >= argc || argv[first][0] == '-') {
+        std::fprintf(stderr, "usage: %s [--hold-ms N] [--cpus LIST] program [arguments...]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -156,20 +194,31 @@ int main(int argc, char** argv)
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 
+    // The program inherits the cores of the watcher at its start; the
+    // watcher itself goes back to all of its own straight after.
+    cpu_set_t ownCores;
+    CPU_ZERO(&ownCores);
+    if (cores && (sched_getaffinity(0, sizeof ownCores, &ownCores) != 0 || sched_setaffinity(0, sizeof *cores, &*cores) != 0)) {
+        std::fprintf(stderr, "tv_launch_watch: cannot run on the cores given: %s\n", std::strerror(errno));
+        return 2;
+    }
     std::fflush(stdout);
     std::int64_t spawnNs = monotonicNs();
     pid_t pid = -1;
-    if (int failure = posix_spawnp(&pid, argv[first], nullptr, nullptr, argv + first, environ); failure != 0) {
+    int failure = posix_spawnp(&pid, argv[first], nullptr, nullptr, argv + first, environ);
+    if (cores && sched_setaffinity(0, sizeof ownCores, &ownCores) != 0)
+        std::fprintf(stderr, "tv_launch_watch: stays on the program's cores: %s\n", std::strerror(errno));
+    if (failure != 0) {
         std::fprintf(stderr, "tv_launch_watch: cannot start %s: %s\n", argv[first], std::strerror(failure));
         return 2;
     }
-    if (!waitForMap(display, pid)) {
+    std::optional<std::int64_t> mapNs = waitForMap(display, pid);
+    if (!mapNs) {
         std::fprintf(stderr, "tv_launch_watch: %s mapped no window\n", argv[first]);
         stop(pid);
         return 1;
     }
-    std::int64_t mapNs = monotonicNs();
-    std::printf("spawn_ns %lld\nmap_ns %lld\n", static_cast<long long>(spawnNs), static_cast<long long>(mapNs));
+    std::printf("spawn_ns %lld\nmap_ns %lld\n", static_cast<long long>(spawnNs), static_cast<long long>(*mapNs));
     std::fflush(stdout);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));

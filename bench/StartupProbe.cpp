@@ -1,4 +1,5 @@
 #include "Drovik_Radial_tilting.h"
+#include "PaintStamp.h"
 #include "ProbeClock.h"
 #include "Runtime.h"
 
@@ -8,9 +9,12 @@
 #include <utility>
 
 // The program's main() with stamps on stdout: when main() starts, when the
-// window is built (description read and checked, frames decoded), when it has
-// been shown, and when Activate has filled the frame table and set the start
-// values, which is when the program is ready to run.
+// description has been handed to its reading thread, when the application
+// object is made, when the window is built (description read and checked;
+// the frames still decoding), when it has been shown, when Activate has
+// filled the frame table and set the start values, which is when the program
+// is ready to run, and when the first tick has run and its frame begins to
+// paint.
 int main(int argc, char** argv)
 {
     printStamp("main");
@@ -26,6 +30,15 @@ int main(int argc, char** argv)
         window->form().onActivate = [activate] {
             activate();
             printStamp("activated");
+        };
+        auto* firstPaint = new PaintStamp(window->Picture1, "first_tick_painted");
+        std::function<void()> tick = std::move(window->Timer1.onTimer);
+        window->Timer1.onTimer = [tick, firstPaint, first = true]() mutable {
+            tick();
+            if (std::exchange(first, false)) {
+                printStamp("first_tick");
+                firstPaint->arm();
+            }
         };
         window->show();
         printStamp("shown");

@@ -8,6 +8,7 @@
 #   bench/run.sh                 build bench/ in build-bench, then measure
 #   TV_BENCH_BUILD_DIR=dir       another build tree
 #   BENCH_RUNS=n                 runs (or one-second samples) per figure, 5
+#   BENCH_LAUNCH_RUNS=n          interleaved start-up runs, BENCH_RUNS but at least 7
 #
 # Exits 1 when a figure misses its target, 2 when a measurement failed.
 set -euo pipefail
@@ -165,35 +166,57 @@ expect_exit_on_escape() {
     ((status == 0)) || fail "$name ended with status $status on Esc"
 }
 
-# --- 1. exec to window mapped, exec to start-up done, memory after start-up ----------
-echo "Measuring start-up ($runs runs each; display $DISPLAY with openbox)..." >&2
-for ((run = 1; run <= runs; run++)); do
-    "$bench/tv_launch_watch" --hold-ms $hold_ms "$program" >"$work/program.$run" 2>>"$work/stderr" || fail "tilting-valve: see $(cat "$work/stderr")"
-    "$bench/tv_launch_watch" --hold-ms $hold_ms "$bench/tv_empty_window" >"$work/empty.$run" 2>>"$work/stderr" || fail "the empty window did not start"
-    "$bench/tv_launch_watch" --hold-ms $hold_ms "$bench/tv_startup_probe" >"$work/probe.$run" 2>>"$work/stderr" || fail "the start-up probe did not start"
-    grep -q activated_ns "$work/probe.$run" || fail "the start-up probe never finished start-up"
+# --- 1. start-up on every core, on two and on one; memory after start-up ----------
+# Each run starts the program, the empty window and the start-up probe on
+# each set of cores in turn, so that a change in the machine's load meets
+# them all alike. The empty window prints the probe's stamps at the same
+# steps, so that the two can be compared step by step.
+launch_runs=${BENCH_LAUNCH_RUNS:-$((runs > 7 ? runs : 7))}
+all_cores=$(nproc)
+core_sets=(all 0,1 0)
+declare -A cores_label=([all]="$all_cores cores" [0,1]="2 cores" [0]="1 core")
+declare -A map_target=([all]=1.15 [0,1]=1.2 [0]=1.2)
+launch() {
+    local file=$1 cores=$2
+    shift 2
+    local pin=()
+    [[ $cores == all ]] || pin=(--cpus "$cores")
+    "$bench/tv_launch_watch" --hold-ms $hold_ms "${pin[@]}" "$@" >"$work/$file" 2>>"$work/stderr"
+}
+echo "Measuring start-up ($launch_runs interleaved runs on ${core_sets[*]} cores; display $DISPLAY with openbox)..." >&2
+for ((run = 1; run <= launch_runs; run++)); do
+    for cores in "${core_sets[@]}"; do
+        launch "program.$cores.$run" "$cores" "$program" || fail "tilting-valve: see $(cat "$work/stderr")"
+        launch "empty.$cores.$run" "$cores" "$bench/tv_empty_window" || fail "the empty window did not start"
+        launch "probe.$cores.$run" "$cores" "$bench/tv_startup_probe" || fail "the start-up probe did not start"
+        grep -q first_tick_painted "$work/probe.$cores.$run" || fail "the start-up probe never painted its first tick's frame"
+    done
 done
 
 # Milliseconds from one stamp to another, one line per run.
 span_ms() {
     local name=$1 from=$2 to=$3
-    for ((run = 1; run <= runs; run++)); do
+    for ((run = 1; run <= launch_runs; run++)); do
         calc "($(stamp "$to" "$work/$name.$run") - $(stamp "$from" "$work/$name.$run")) / 1e6"
     done
 }
 per_run() {
     local name=$1 key=$2
-    for ((run = 1; run <= runs; run++)); do stamp "$key" "$work/$name.$run"; done
+    for ((run = 1; run <= launch_runs; run++)); do stamp "$key" "$work/$name.$run"; done
 }
 
-map_program=$(span_ms program spawn_ns map_ns | median)
-map_empty=$(span_ms empty spawn_ns map_ns | median)
-startup_done=$(span_ms probe spawn_ns activated_ns | median)
-startup_exec=$(span_ms probe spawn_ns main_ns | median)
-startup_built=$(span_ms probe main_ns built_ns | median)
-startup_activate=$(span_ms probe shown_ns activated_ns | median)
-hwm_program_started=$(per_run program hwm_kb | median)
-hwm_empty=$(per_run empty hwm_kb | median)
+declare -A map_program map_empty done_after_map
+for cores in "${core_sets[@]}"; do
+    map_program[$cores]=$(span_ms "program.$cores" spawn_ns map_ns | median)
+    map_empty[$cores]=$(span_ms "empty.$cores" spawn_ns map_ns | median)
+    done_after_map[$cores]=$(span_ms "probe.$cores" map_ns activated_ns | median)
+done
+startup_done=$(span_ms probe.all spawn_ns activated_ns | median)
+first_tick=$(span_ms probe.all built_ns first_tick_ns | median)
+first_tick_painted=$(span_ms probe.all built_ns first_tick_painted_ns | median)
+first_tick_one_core=$(span_ms probe.0 built_ns first_tick_painted_ns | median)
+hwm_program_started=$(per_run program.all hwm_kb | median)
+hwm_empty=$(per_run empty.all hwm_kb | median)
 
 # --- 2. the twenty frames decoded on one core, and the whole build ------------------------
 echo "Measuring decoding (tv_bench, $runs repetitions)..." >&2
@@ -357,13 +380,42 @@ range_row() {
     printf '%-38s %10s   %10s %-30s %7s  %s\n' "$figure" "$value" "$baseline" "$what" "$ratio" "$verdict"
 }
 
-printf '\nMedians of %s runs or one-second samples; times in ms, memory in MB.\n\n' "$runs"
+printf '\nMedians of %s runs (start-up: %s) or one-second samples; times in ms, memory in MB.\n\n' "$runs" "$launch_runs"
 printf '%-38s %10s   %10s %-30s %7s  %s\n' figure value baseline "(baseline is)" ratio target
-row "exec to window mapped" "$map_program" "$map_empty" "empty Qt window"
+# ratio_row <figure> <value> <baseline> <baseline's name> <largest ratio>
+ratio_row() {
+    local figure=$1 value=$2 baseline=$3 what=$4 target=$5 ratio verdict
+    ratio=$(calc "$value / $baseline" 3)
+    if [[ $(calc "$ratio <= $target" 0) == 1 ]]; then verdict="ok (ratio <= $target)"; else
+        verdict="MISSED (ratio <= $target)"
+        missed=1
+    fi
+    printf '%-38s %10s   %10s %-30s %7s  %s\n' "$figure" "$value" "$baseline" "$what" "$ratio" "$verdict"
+}
+# Step by step against the empty window, both stamped alike (probe runs).
+steps() {
+    local cores=$1
+    row "  exec to main()" "$(span_ms "probe.$cores" spawn_ns main_ns | median)" "$(span_ms "empty.$cores" spawn_ns main_ns | median)" "empty window"
+    row "  main() to application object" "$(span_ms "probe.$cores" main_ns application_ns | median)" "$(span_ms "empty.$cores" main_ns application_ns | median)" "empty window"
+    row "  application to window shown" "$(span_ms "probe.$cores" application_ns shown_ns | median)" "$(span_ms "empty.$cores" application_ns shown_ns | median)" "empty window"
+    row "  shown to mapped" "$(span_ms "probe.$cores" shown_ns map_ns | median)" "$(span_ms "empty.$cores" shown_ns map_ns | median)" "empty window"
+}
+for cores in "${core_sets[@]}"; do
+    ratio_row "exec to window mapped, ${cores_label[$cores]}" "${map_program[$cores]}" "${map_empty[$cores]}" "empty Qt window" "${map_target[$cores]}"
+    steps "$cores"
+done
 row "exec to start-up done" "$startup_done" "$decode_twenty" "20 frames decoded, one core"
-row "  exec to main()" "$startup_exec" - ""
-row "  main() to window built" "$startup_built" "$build_form" "buildForm in tv_bench"
-row "  shown to Activate done" "$startup_activate" - ""
+row "  main() to window built" "$(span_ms probe.all main_ns built_ns | median)" "$build_form" "buildForm in tv_bench"
+for cores in "${core_sets[@]}"; do
+    if [[ $cores == 0 ]]; then
+        row "  mapped to start-up done, ${cores_label[$cores]}" "${done_after_map[$cores]}" - "" "<=" 30
+    else
+        row "  mapped to start-up done, ${cores_label[$cores]}" "${done_after_map[$cores]}" - ""
+    fi
+done
+row "first tick after the build" "$first_tick" 500 "the start interval"
+row "  its frame painting, after the build" "$first_tick_painted" 500 "the start interval" "<=" 520
+row "  the same on 1 core" "$first_tick_one_core" 500 "the start interval" "<=" 520
 row "screen refresh rate (Hz)" "$refresh_hz" - "xrandr; 60 where it says 0"
 range_row "ticks per second, running" "$ticks_running" "$refresh_hz" "screen refresh" 0.97 1.0
 row "  picture changes per second" "$changes_running" "$refresh_hz" "screen refresh"

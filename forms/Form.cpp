@@ -6,6 +6,7 @@
 #include "X11Hints.h"
 
 #include <QEvent>
+#include <QList>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -72,7 +73,21 @@ void Form::showFirst()
 {
     if (m_settings.centreOnScreen)
         centreFrame();
+    // The first widget shown starts the toolkit's accessibility bridge,
+    // which waits for a connection to the session bus. Shown together with
+    // the window, the controls are shown before it and that wait holds back
+    // the window's map; so the window goes first, and the controls follow
+    // before anything is painted.
+    QList<QWidget*> controls;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isWindow() && !control->isHidden()) {
+            control->hide();
+            controls.append(control);
+        }
+    }
     show();
+    for (QWidget* control : controls)
+        control->show();
     // The toolkit writes its own Motif hints as it maps the window; ours go
     // after it, and window managers follow a change of the property.
     writeMotifHints(windowHandle(),

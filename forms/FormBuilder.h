@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "Image.h"
 #include "PictureBox.h"
+#include "PictureDecoding.h"
 #include "Timer.h"
 
 #include <cstdint>
@@ -15,6 +16,10 @@
 namespace forms {
 
 class PreparedForm;
+
+// When the pictures of a form decode: at once, or beside the toolkit's start
+// without holding it back.
+enum class PictureTiming { Now, BesideToolkitStart };
 
 // A window and its controls, built from a description and reached by name.
 class BuiltForm {
@@ -37,10 +42,10 @@ private:
     std::map<std::string, ControlArray> m_imageArrays;
 };
 
-// A description being read, checked and its pictures decoded, on threads of
-// its own. Needs no application object, so a program can prepare its window
-// while the toolkit starts. A fault found is kept and raised by buildForm.
-// The text and the records must outlive the built form.
+// A description being read and checked on a thread of its own, which then
+// sets the pictures decoding as the timing asks. Needs no application
+// object, so a program can prepare its window while the toolkit starts. A fault found is kept and
+// raised by buildForm. The text and the records must outlive the built form.
 class PreparedForm {
 public:
     PreparedForm(PreparedForm&&) noexcept;
@@ -48,7 +53,7 @@ public:
     ~PreparedForm();
 
 private:
-    friend PreparedForm prepareForm(std::string_view, std::span<const std::uint8_t>);
+    friend PreparedForm prepareForm(std::string_view, std::span<const std::uint8_t>, PictureTiming);
     friend BuiltForm buildForm(PreparedForm prepared);
     struct State;
 
@@ -57,14 +62,17 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records);
+PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records,
+    PictureTiming timing = PictureTiming::BesideToolkitStart);
 
-// Waits for the pictures and creates the controls; the timers run from here
-// on. Anything wrong in the description raises a run-time error naming the
-// control and the fault, before any control exists.
+// Waits for the description to be checked and creates the controls; the
+// timers run from here on. Anything wrong in the description, the headers of
+// its pictures included, raises a run-time error naming the control and the
+// fault, before any control exists. The pictures go on decoding; a picture
+// whose pixels do not decode raises its error where it is taken.
 BuiltForm buildForm(PreparedForm prepared);
 
-// Both steps at once.
+// Both steps at once, the pictures decoding at once.
 BuiltForm buildForm(std::string_view text, std::span<const std::uint8_t> records);
 
 } // namespace forms

@@ -44,8 +44,19 @@ namespace {
         return QImage(pixels, slot.width, slot.height, slot.width * 4, QImage::Format_RGB32, releaseArena, new std::shared_ptr<PixelArena>(slot.arena));
     }
 
+    constexpr unsigned largestSide = 16384;
+
+    bool plausibleSize(const jpeg_decompress_struct& info, ErrorManager& errors)
+    {
+        if (info.image_width > 0 && info.image_height > 0 && info.image_width <= largestSide && info.image_height <= largestSide)
+            return true;
+        std::snprintf(errors.message, sizeof errors.message, "unsupported size %ux%u", info.image_width, info.image_height);
+        return false;
+    }
+
+    // Reads the headers for the size and, given an image to fill, the pixels.
     // Kept free of objects with destructors, since longjmp skips them.
-    bool decodeInto(std::span<const std::uint8_t> bytes, const PixelSlot* slot, QImage& image, ErrorManager& errors)
+    bool decodeInto(std::span<const std::uint8_t> bytes, const PixelSlot* slot, QSize& size, QImage* image, ErrorManager& errors)
     {
         jpeg_decompress_struct info {};
         info.err = jpeg_std_error(&errors.base);
@@ -58,24 +69,28 @@ namespace {
         jpeg_create_decompress(&info);
         jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
         jpeg_read_header(&info, TRUE);
-        info.out_color_space = JCS_EXT_BGRA;
-        jpeg_start_decompress(&info);
-        if (info.output_width == 0 || info.output_height == 0 || info.output_width > 16384 || info.output_height > 16384) {
-            std::snprintf(errors.message, sizeof errors.message, "unsupported size %ux%u", info.output_width, info.output_height);
+        if (!plausibleSize(info, errors)) {
             jpeg_destroy_decompress(&info);
             return false;
         }
+        size = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+        if (!image) {
+            jpeg_destroy_decompress(&info);
+            return true;
+        }
+        info.out_color_space = JCS_EXT_BGRA;
+        jpeg_start_decompress(&info);
         if (slot && slot->arena && static_cast<int>(info.output_width) == slot->width && static_cast<int>(info.output_height) == slot->height)
-            image = imageInSlot(*slot);
+            *image = imageInSlot(*slot);
         else
-            image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
-        if (image.isNull()) {
+            *image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
+        if (image->isNull()) {
             std::snprintf(errors.message, sizeof errors.message, "out of memory");
             jpeg_destroy_decompress(&info);
             return false;
         }
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
+            JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
             jpeg_read_scanlines(&info, &row, 1);
         }
         jpeg_finish_decompress(&info);
@@ -83,15 +98,31 @@ namespace {
         return true;
     }
 
+    void checkStart(std::span<const std::uint8_t> bytes)
+    {
+        if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+            throw RuntimeError::invalidPicture("not a JPEG file");
+    }
+
 } // namespace
+
+QSize Picture::jpegSize(std::span<const std::uint8_t> bytes)
+{
+    checkStart(bytes);
+    QSize size;
+    ErrorManager errors;
+    if (!decodeInto(bytes, nullptr, size, nullptr, errors))
+        throw RuntimeError::invalidPicture(errors.message);
+    return size;
+}
 
 PictureRef Picture::fromJpeg(std::span<const std::uint8_t> bytes, const PixelSlot* slot)
 {
-    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        throw RuntimeError::invalidPicture("not a JPEG file");
+    checkStart(bytes);
+    QSize size;
     QImage image;
     ErrorManager errors;
-    if (!decodeInto(bytes, slot, image, errors))
+    if (!decodeInto(bytes, slot, size, &image, errors))
         throw RuntimeError::invalidPicture(errors.message);
     return std::make_shared<const Picture>(std::move(image));
 }

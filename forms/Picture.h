@@ -3,6 +3,7 @@
 #include "PixelArena.h"
 
 #include <QImage>
+#include <QSize>
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,11 @@ public:
     // naming what is wrong when the bytes are not a JPEG that decodes.
     // With a slot whose size matches the picture's, the pixels go there.
     static PictureRef fromJpeg(std::span<const std::uint8_t> bytes, const PixelSlot* slot = nullptr);
+
+    // The size a JPEG file declares in its headers, read without decoding
+    // its pixels; raises the same errors as fromJpeg for what the headers
+    // hold.
+    static QSize jpegSize(std::span<const std::uint8_t> bytes);
 
     const QImage& image() const { return m_image; }
     int width() const { return m_image.width(); }

@@ -26,7 +26,7 @@ forms::BuiltForm checked(forms::BuiltForm built)
 forms::PreparedForm Drovik_Radial_tilting::prepare() { return forms::prepareForm(embeddedDescriptionText(), embeddedPictureRecords()); }
 
 Drovik_Radial_tilting::Drovik_Radial_tilting()
-    : Drovik_Radial_tilting(forms::buildForm(prepare()))
+    : Drovik_Radial_tilting(forms::buildForm(embeddedDescriptionText(), embeddedPictureRecords()))
 {
 }
 

@@ -18,8 +18,8 @@ class Drovik_Radial_tilting {
 public:
     // Builds the window from the description the program carries.
     Drovik_Radial_tilting();
-    // Reads that description and starts decoding its frames, which needs no
-    // application object yet.
+    // Reads that description and starts decoding its frames in the
+    // background, which needs no application object yet.
     static forms::PreparedForm prepare();
     // Builds it from a given description; checks that it has every control
     // the window needs.

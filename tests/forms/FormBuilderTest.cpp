@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,9 +58,10 @@ namespace {
             EXPECT_EQ(image.index, expected.index);
             EXPECT_EQ(image.geometryPx, expected.placePx);
             EXPECT_FALSE(image.visible);
-            ASSERT_TRUE(image.picture);
-            EXPECT_EQ(image.picture->image().size(), expected.placePx.size());
-            EXPECT_TRUE(test::isAbout(image.picture->image(), expected.colour)) << "another element's picture";
+            PictureRef picture = image.picture();
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->image().size(), expected.placePx.size());
+            EXPECT_TRUE(test::isAbout(picture->image(), expected.colour)) << "another element's picture";
         }
     }
 
@@ -99,7 +101,7 @@ namespace {
         expectElements(second.imageArray("Image1"), threeElements());
         for (const ImageElement& element : threeElements()) {
             auto index = static_cast<std::int16_t>(element.index);
-            EXPECT_EQ(first.imageArray("Image1")(index).picture->image(), second.imageArray("Image1")(index).picture->image()) << element.index;
+            EXPECT_EQ(first.imageArray("Image1")(index).picture()->image(), second.imageArray("Image1")(index).picture()->image()) << element.index;
         }
     }
 
@@ -163,6 +165,28 @@ namespace {
         return jpeg;
     }
 
+    // The pixels decode after the build. Sound headers over coded data that
+    // does not decode build, and the fault comes where the picture is taken,
+    // every time it is taken, without harming the other pictures.
+    TEST(FormBuilderTest, APictureThatDoesNotDecodeFailsWhereItIsTaken)
+    {
+        const PackedDescription packed = test::pack({
+            { 1, QRect(0, 0, 7, 5), Qt::red, {} },
+            { 2, QRect(0, 0, 32, 24), {}, corruptInTheMiddle() },
+            { 5, QRect(0, 0, 9, 4), Qt::blue, {} },
+        });
+        BuiltForm built = buildForm(packed.text, packed.records);
+        const ControlArray& images = built.imageArray("Image1");
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            auto error = errorOf([&] { images(2).picture(); });
+            ASSERT_TRUE(error.has_value()) << "attempt " << attempt;
+            EXPECT_EQ(error->number(), 321);
+            EXPECT_THAT(error->what(), testing::HasSubstr("Image1(2): Picture: Invalid picture")) << "attempt " << attempt;
+        }
+        EXPECT_TRUE(test::isAbout(images(1).picture()->image(), Qt::red));
+        EXPECT_TRUE(test::isAbout(images(5).picture()->image(), Qt::blue));
+    }
+
     TEST(FormBuilderTest, EachFaultInTheDescriptionGetsItsOwnError)
     {
         const PackedDescription valid = test::pack({ { 1, QRect(0, 0, 7, 5), Qt::red, {} } });
@@ -185,7 +209,7 @@ namespace {
                 { "Image1(1)", "Picture", "outside the picture records" } },
             { "truncated JPEG", withPicture({ goodJpeg.begin(), goodJpeg.end() - 2 }), { "Image1(1)", "Picture", "end-of-image" } },
             { "not a JPEG", withPicture({ 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0xFF, 0xD9 }), { "Image1(1)", "Picture", "not a JPEG" } },
-            { "JPEG that does not decode", withPicture(corruptInTheMiddle(), QSize(32, 24)), { "Image1(1)", "Picture", "Invalid picture" } },
+            { "JPEG headers that do not read", withPicture({ 0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x02, 0xFF, 0xD9 }), { "Image1(1)", "Picture", "Invalid picture" } },
             { "picture of the wrong size", withPicture(goodJpeg, QSize(8, 5)), { "Image1(1)", "Picture", "7 x 5", "8 x 5" } },
             { "missing Index", withText(test::replaced(valid.text, "      Index           =   1\n", "")), { "Image1", "without an Index" } },
             { "repeated index", test::pack({ { 1, QRect(0, 0, 7, 5), Qt::red, {} }, { 1, QRect(0, 0, 7, 5), Qt::green, {} } }),

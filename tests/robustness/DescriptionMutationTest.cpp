@@ -168,7 +168,8 @@ protected:
     {
         forms::BuiltForm built = forms::buildForm(asText(text), records);
         for (const auto& [index, image] : built.imageArray("Image1").elements()) {
-            if (!image.picture || image.picture->image().size() != image.geometryPx.size())
+            forms::PictureRef picture = image.picture();
+            if (!picture || picture->image().size() != image.geometryPx.size())
                 ADD_FAILURE() << "Image1(" << index << ") built without a picture of its size";
         }
     }

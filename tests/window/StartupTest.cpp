@@ -1,4 +1,13 @@
+#include "EmbeddedDescription.h"
 #include "WindowFixture.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <vector>
 
 using forms::Cell;
 
@@ -14,7 +23,7 @@ TEST_F(WindowTest, QuietStartUpLeavesTheStartValuesAndTheFramesInPlayingOrder)
         EXPECT_TRUE(cell->isEmpty());
     EXPECT_EQ(window.frameSlot(0), nullptr);
     for (std::int16_t k = 1; k <= 20; ++k)
-        EXPECT_EQ(window.frameSlot(k), window.Image1(static_cast<std::int16_t>(21 - k)).picture) << "slot " << k;
+        EXPECT_EQ(window.frameSlot(k), window.Image1(static_cast<std::int16_t>(21 - k)).picture()) << "slot " << k;
 }
 
 TEST_F(WindowTest, FrameTableSlotsOutsideZeroToTwentyAreRefused)
@@ -124,4 +133,47 @@ TEST_F(WindowTest, EscDuringStartUpEndsTheProgramBeforeAnyStartValue)
             std::_Exit(3);
         },
         testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// The engine's picture records with the coded data of the fifth picture
+// (Image1(16)) broken in its middle; every header stays sound.
+std::vector<std::uint8_t> recordsWithABrokenFifthPicture()
+{
+    std::span<const std::uint8_t> embedded = embeddedPictureRecords();
+    std::vector<std::uint8_t> records(embedded.begin(), embedded.end());
+    auto countAt = [&](std::size_t at) {
+        return std::size_t(records[at]) | std::size_t(records[at + 1]) << 8 | std::size_t(records[at + 2]) << 16 | std::size_t(records[at + 3]) << 24;
+    };
+    std::size_t offset = 0;
+    for (int record = 1; record < 5; ++record)
+        offset += 4 + countAt(offset);
+    std::size_t middle = offset + 4 + countAt(offset) / 2;
+    for (std::size_t i = middle; i < middle + 16; i += 2) {
+        records[i] = 0xFF;
+        records[i + 1] = 0xD5;
+    }
+    return records;
+}
+
+} // namespace
+
+// The frames decode after the window is shown, as the program prepares
+// them; a frame that does not decode is met where start-up first takes it
+// and still ends the program through the run-time error report.
+TEST(StartupFaultTest, AFrameThatFailsToDecodeAfterTheShowEndsTheProgramWithTheErrorReport)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<std::uint8_t> records = recordsWithABrokenFifthPicture();
+    EXPECT_EXIT(
+        {
+            Drovik_Radial_tilting window(forms::buildForm(forms::prepareForm(embeddedDescriptionText(), records)));
+            window.show();
+            std::fprintf(stderr, "shown: %d\n", window.form().isVisible());
+            QTimer::singleShot(10'000, [] { std::_Exit(3); });
+            QApplication::exec();
+            std::_Exit(4);
+        },
+        testing::ExitedWithCode(1), "shown: 1\n.*run-time error 321: Invalid window description: Image1\\(16\\): Picture: Invalid picture");
 }
