@@ -47,15 +47,16 @@ void BM_BuildForm(benchmark::State& state)
 }
 BENCHMARK(BM_BuildForm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same and every frame taken, as start-up takes them: the whole work,
-// with the frames that no thread has begun decoded by the taker.
-void BM_BuildFormAndTakeEveryFrame(benchmark::State& state)
+// The same and every frame's pixels waited for, as the ticks that show them
+// wait: the whole work, with the frames that no thread has begun decoded by
+// the one that waits.
+void BM_BuildFormAndWaitForEveryFrame(benchmark::State& state)
 {
     buildForms(state, [](const forms::BuiltForm& built) {
         for (const auto& [index, image] : built.imageArray("Image1").elements())
-            benchmark::DoNotOptimize(image.picture());
+            image.picture->waitForPixels();
     });
 }
-BENCHMARK(BM_BuildFormAndTakeEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildFormAndWaitForEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

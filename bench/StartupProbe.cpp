@@ -33,12 +33,14 @@ int main(int argc, char** argv)
         };
         auto* firstPaint = new PaintStamp(window->Picture1, "first_tick_painted");
         std::function<void()> tick = std::move(window->Timer1.onTimer);
+        // The tick paints its frame before it returns.
         window->Timer1.onTimer = [tick, firstPaint, first = true]() mutable {
-            tick();
-            if (std::exchange(first, false)) {
-                printStamp("first_tick");
+            const bool isFirst = std::exchange(first, false);
+            if (isFirst)
                 firstPaint->arm();
-            }
+            tick();
+            if (isFirst)
+                printStamp("first_tick");
         };
         window->show();
         printStamp("shown");

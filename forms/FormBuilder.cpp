@@ -25,12 +25,12 @@ namespace {
         return timer;
     }
 
-    // Beside the toolkit's start on one core, threads at the lowest priority
-    // take only the time that the start leaves while it waits for the X
-    // server, and cannot slow it. On several cores, threads running beside it
-    // slow it however low their priority; there they begin once the window
-    // is shown (the event loop's first turn), while the program waits for
-    // the map and the activation, and then at normal priority.
+    // Threads decoding beside the toolkit's start slow it, however low their
+    // priority, and nothing needs the pixels before the first tick shows a
+    // frame. So they begin once the window is shown (the event loop's first
+    // turn), while the program waits for the map and the activation; on one
+    // core at the lowest priority, so that they take only what the program's
+    // own start-up leaves.
     std::shared_ptr<PictureDecoding> startDecoding(std::vector<PictureDecoding::Source> sources, PictureTiming timing)
     {
         using Priority = PictureDecoding::Priority;
@@ -38,9 +38,8 @@ namespace {
         std::size_t threads = PictureDecoding::threadsFor(sources.size());
         if (timing == PictureTiming::Now)
             return std::make_shared<PictureDecoding>(std::move(sources), threads, Priority::Normal, Start::Now);
-        if (PictureDecoding::cores() == 1)
-            return std::make_shared<PictureDecoding>(std::move(sources), threads, Priority::Lowest, Start::Now);
-        return std::make_shared<PictureDecoding>(std::move(sources), threads, Priority::Normal, Start::Later);
+        const Priority priority = PictureDecoding::cores() == 1 ? Priority::Lowest : Priority::Normal;
+        return std::make_shared<PictureDecoding>(std::move(sources), threads, priority, Start::Later);
     }
 
     [[noreturn]] void missing(const std::string& kind, const std::string& name)
@@ -124,8 +123,7 @@ BuiltForm buildForm(PreparedForm prepared)
     built.m_form->setObjectName(QString::fromStdString(plan.name));
     for (std::size_t i = 0; i < plan.images.size(); ++i) {
         ImagePlan& image = plan.images[i];
-        image.image.decoding = state.decoding;
-        image.image.pictureInDecoding = i;
+        image.image.picture = std::make_shared<const Picture>(image.image.geometryPx.size(), state.decoding, i);
         built.m_imageArrays[image.arrayName].add(std::move(image.image));
     }
     // Timers are owned by their container and start counting as they are made.

@@ -17,9 +17,9 @@ namespace forms {
 
 class PreparedForm;
 
-// When the pictures of a form decode: at once, or beside the toolkit's start
-// without holding it back.
-enum class PictureTiming { Now, BesideToolkitStart };
+// When the pictures of a form decode: at once, or once the window is shown,
+// so that the toolkit's start runs alone.
+enum class PictureTiming { Now, AfterShow };
 
 // A window and its controls, built from a description and reached by name.
 class BuiltForm {
@@ -63,13 +63,13 @@ private:
 };
 
 PreparedForm prepareForm(std::string_view text, std::span<const std::uint8_t> records,
-    PictureTiming timing = PictureTiming::BesideToolkitStart);
+    PictureTiming timing = PictureTiming::AfterShow);
 
 // Waits for the description to be checked and creates the controls; the
 // timers run from here on. Anything wrong in the description, the headers of
 // its pictures included, raises a run-time error naming the control and the
 // fault, before any control exists. The pictures go on decoding; a picture
-// whose pixels do not decode raises its error where it is taken.
+// whose pixels do not decode raises its error where they are first needed.
 BuiltForm buildForm(PreparedForm prepared);
 
 // Both steps at once, the pictures decoding at once.

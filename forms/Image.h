@@ -1,31 +1,23 @@
 #pragma once
 
 #include "Picture.h"
-#include "PictureDecoding.h"
 #include "RuntimeError.h"
 
 #include <QRect>
 
-#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 
 namespace forms {
 
 // An image element: carries a picture; it is never drawn unless visible, and
-// it handles no events. Its picture may still be decoding when the window is
-// built.
+// it handles no events. Its picture's pixels may still be decoding when the
+// window is built (see Picture).
 struct Image {
     std::int16_t index = 0;
     QRect geometryPx;
     bool visible = true;
-    std::shared_ptr<PictureDecoding> decoding;
-    std::size_t pictureInDecoding = 0;
-
-    // The element's picture, waited for if it is still decoding; raises a
-    // run-time error naming the element when it does not decode.
-    PictureRef picture() const { return decoding->picture(pictureInDecoding); }
+    PictureRef picture;
 };
 
 // The elements of one control array, reached by their 16-bit index alone.

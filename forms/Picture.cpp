@@ -1,5 +1,6 @@
 #include "Picture.h"
 
+#include "PictureDecoding.h"
 #include "RuntimeError.h"
 
 #include <csetjmp>
@@ -125,6 +126,13 @@ PictureRef Picture::fromJpeg(std::span<const std::uint8_t> bytes, const PixelSlo
     if (!decodeInto(bytes, slot, size, &image, errors))
         throw RuntimeError::invalidPicture(errors.message);
     return std::make_shared<const Picture>(std::move(image));
+}
+
+const QImage& Picture::image() const
+{
+    if (!m_decoding)
+        return m_image;
+    return m_decoding->picture(m_index)->image();
 }
 
 } // namespace forms

@@ -71,6 +71,10 @@ void PictureBox::setPicture(PictureRef picture)
 {
     if (picture == m_picture)
         return;
+    // A picture still decoding is waited for here, where a fault in its data
+    // reaches the handler that set it.
+    if (picture)
+        picture->waitForPixels();
     m_picture = std::move(picture);
     // Painted before the handler that set it returns, so that no later event
     // can replace it unseen.

@@ -37,7 +37,8 @@ public:
     PictureBox(QWidget* parent, const PictureBoxSettings& settings);
 
     // Shows the picture, painted at once; the one on show again costs
-    // nothing. Every picture set is painted, none merged into a later one:
+    // nothing. A picture whose pixels are still decoding is waited for, and
+    // one that does not decode raises its run-time error here. Every picture set is painted, none merged into a later one:
     // the window's timers come no faster than its screen refreshes, so no
     // paint is wasted.
     void setPicture(PictureRef picture);

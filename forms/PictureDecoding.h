@@ -23,9 +23,9 @@ class PictureDecoding {
 public:
     enum class Priority {
         Normal,
-        // For decoding while the toolkit starts and the window is shown: the
-        // threads take only the time the program spends waiting for the X
-        // server, and on one or two cores hold nothing back.
+        // For decoding beside the program's own start-up on one core: the
+        // threads take only the time the program leaves, waiting for the X
+        // server or for its first tick.
         Lowest,
     };
 

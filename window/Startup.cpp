@@ -9,7 +9,7 @@
 void Drovik_Radial_tilting::OnActivate()
 {
     for (std::int16_t i = 1; i <= 20; ++i) {
-        slot(21 - i) = Image1(i).picture();
+        slot(21 - i) = Image1(i).picture;
         forms::Runtime::instance().yield();
     }
     n = 1;

@@ -58,7 +58,7 @@ namespace {
             EXPECT_EQ(image.index, expected.index);
             EXPECT_EQ(image.geometryPx, expected.placePx);
             EXPECT_FALSE(image.visible);
-            PictureRef picture = image.picture();
+            PictureRef picture = image.picture;
             ASSERT_TRUE(picture);
             EXPECT_EQ(picture->image().size(), expected.placePx.size());
             EXPECT_TRUE(test::isAbout(picture->image(), expected.colour)) << "another element's picture";
@@ -101,7 +101,7 @@ namespace {
         expectElements(second.imageArray("Image1"), threeElements());
         for (const ImageElement& element : threeElements()) {
             auto index = static_cast<std::int16_t>(element.index);
-            EXPECT_EQ(first.imageArray("Image1")(index).picture()->image(), second.imageArray("Image1")(index).picture()->image()) << element.index;
+            EXPECT_EQ(first.imageArray("Image1")(index).picture->image(), second.imageArray("Image1")(index).picture->image()) << element.index;
         }
     }
 
@@ -178,13 +178,13 @@ namespace {
         BuiltForm built = buildForm(packed.text, packed.records);
         const ControlArray& images = built.imageArray("Image1");
         for (int attempt = 1; attempt <= 2; ++attempt) {
-            auto error = errorOf([&] { images(2).picture(); });
+            auto error = errorOf([&] { images(2).picture->waitForPixels(); });
             ASSERT_TRUE(error.has_value()) << "attempt " << attempt;
             EXPECT_EQ(error->number(), 321);
             EXPECT_THAT(error->what(), testing::HasSubstr("Image1(2): Picture: Invalid picture")) << "attempt " << attempt;
         }
-        EXPECT_TRUE(test::isAbout(images(1).picture()->image(), Qt::red));
-        EXPECT_TRUE(test::isAbout(images(5).picture()->image(), Qt::blue));
+        EXPECT_TRUE(test::isAbout(images(1).picture->image(), Qt::red));
+        EXPECT_TRUE(test::isAbout(images(5).picture->image(), Qt::blue));
     }
 
     TEST(FormBuilderTest, EachFaultInTheDescriptionGetsItsOwnError)

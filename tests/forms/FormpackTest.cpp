@@ -110,8 +110,8 @@ namespace {
         EXPECT_EQ(images, 2);
 
         BuiltForm built = buildForm(text, records);
-        EXPECT_TRUE(test::isAbout(built.imageArray("Image1")(1).picture()->image(), Qt::red));
-        EXPECT_TRUE(test::isAbout(built.imageArray("Image1")(2).picture()->image(), Qt::green));
+        EXPECT_TRUE(test::isAbout(built.imageArray("Image1")(1).picture->image(), Qt::red));
+        EXPECT_TRUE(test::isAbout(built.imageArray("Image1")(2).picture->image(), Qt::green));
     }
 
     TEST_F(FormpackTest, ABadPictureFileStopsThePackingWithAMessage)

@@ -23,7 +23,7 @@ TEST_F(WindowTest, QuietStartUpLeavesTheStartValuesAndTheFramesInPlayingOrder)
         EXPECT_TRUE(cell->isEmpty());
     EXPECT_EQ(window.frameSlot(0), nullptr);
     for (std::int16_t k = 1; k <= 20; ++k)
-        EXPECT_EQ(window.frameSlot(k), window.Image1(static_cast<std::int16_t>(21 - k)).picture()) << "slot " << k;
+        EXPECT_EQ(window.frameSlot(k), window.Image1(static_cast<std::int16_t>(21 - k)).picture) << "slot " << k;
 }
 
 TEST_F(WindowTest, FrameTableSlotsOutsideZeroToTwentyAreRefused)
@@ -160,8 +160,9 @@ std::vector<std::uint8_t> recordsWithABrokenFifthPicture()
 } // namespace
 
 // The frames decode after the window is shown, as the program prepares
-// them; a frame that does not decode is met where start-up first takes it
-// and still ends the program through the run-time error report.
+// them; a frame that does not decode is met where a tick first shows it (the
+// fifth: slot 5, at the fourth tick after start-up) and still ends the
+// program through the run-time error report.
 TEST(StartupFaultTest, AFrameThatFailsToDecodeAfterTheShowEndsTheProgramWithTheErrorReport)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -170,6 +171,7 @@ TEST(StartupFaultTest, AFrameThatFailsToDecodeAfterTheShowEndsTheProgramWithTheE
         {
             Drovik_Radial_tilting window(forms::buildForm(forms::prepareForm(embeddedDescriptionText(), records)));
             window.show();
+            window.Timer1.setIntervalMs(20); // as a movement over the drawing would
             std::fprintf(stderr, "shown: %d\n", window.form().isVisible());
             QTimer::singleShot(10'000, [] { std::_Exit(3); });
             QApplication::exec();

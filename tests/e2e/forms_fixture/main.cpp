@@ -105,7 +105,7 @@ void bindHandlers(const forms::BuiltForm& built)
     const forms::ControlArray& images = built.imageArray("Image1");
     built.form().onActivate = [&box, &images] {
         report("activate");
-        box.setPicture(images(1).picture());
+        box.setPicture(images(1).picture);
     };
     built.timer("Timer1").onTimer = [] { report("timer"); };
     box.onKeyPress = [](std::int16_t& keyAscii) { report("keypress " + std::to_string(keyAscii)); };
