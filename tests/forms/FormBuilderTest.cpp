@@ -58,10 +58,9 @@ namespace {
             EXPECT_EQ(image.index, expected.index);
             EXPECT_EQ(image.geometryPx, expected.placePx);
             EXPECT_FALSE(image.visible);
-            PictureRef picture = image.picture;
-            ASSERT_TRUE(picture);
-            EXPECT_EQ(picture->image().size(), expected.placePx.size());
-            EXPECT_TRUE(test::isAbout(picture->image(), expected.colour)) << "another element's picture";
+            ASSERT_TRUE(image.picture);
+            EXPECT_EQ(image.picture->image().size(), expected.placePx.size());
+            EXPECT_TRUE(test::isAbout(image.picture->image(), expected.colour)) << "another element's picture";
         }
     }
 
@@ -166,9 +165,10 @@ namespace {
     }
 
     // The pixels decode after the build. Sound headers over coded data that
-    // does not decode build, and the fault comes where the picture is taken,
-    // every time it is taken, without harming the other pictures.
-    TEST(FormBuilderTest, APictureThatDoesNotDecodeFailsWhereItIsTaken)
+    // does not decode build, and the fault comes where the pixels are first
+    // needed, every time they are asked for, without harming the other
+    // pictures.
+    TEST(FormBuilderTest, APictureThatDoesNotDecodeFailsWhereItsPixelsAreNeeded)
     {
         const PackedDescription packed = test::pack({
             { 1, QRect(0, 0, 7, 5), Qt::red, {} },

@@ -1,5 +1,7 @@
 #include "Picture.h"
 #include "PictureBox.h"
+#include "PictureDecoding.h"
+#include "RuntimeError.h"
 #include "TestPictures.h"
 
 #include <QCoreApplication>
@@ -12,9 +14,11 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -295,6 +299,32 @@ namespace {
         m_box->setPicture(pictures.back());
         QTest::qWait(100); // long enough for a scheduled repaint to have come
         EXPECT_EQ(paints.count, before) << "the picture on show was painted again";
+    }
+
+    // A picture whose pixels are still to decode is waited for where it is
+    // set; one that does not decode raises its error in the handler that set
+    // it, and the box goes on showing what it showed.
+    TEST_F(PictureBoxTest, APictureThatDoesNotDecodeIsRefusedWhereItIsSet)
+    {
+        const std::vector<std::uint8_t> good = test::jpegOf(test::solidImage(QSize(7, 5), Qt::red));
+        std::vector<std::uint8_t> cut = test::jpegOf(test::noiseImage(QSize(32, 24), 3));
+        cut.erase(cut.end() - static_cast<std::ptrdiff_t>(cut.size() / 3), cut.end() - 2);
+        // No threads: each picture decodes where it is first needed.
+        auto decoding = std::make_shared<PictureDecoding>(
+            std::vector<PictureDecoding::Source> { { good, QSize(7, 5), "Good" }, { cut, QSize(32, 24), "Cut" } }, 0);
+        const PictureRef shown = std::make_shared<const Picture>(QSize(7, 5), decoding, 0);
+        const PictureRef broken = std::make_shared<const Picture>(QSize(32, 24), decoding, 1);
+
+        m_box->setPicture(shown);
+        EXPECT_TRUE(test::isAbout(m_box->picture()->image(), Qt::red));
+        try {
+            m_box->setPicture(broken);
+            ADD_FAILURE() << "a picture that does not decode was shown";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number(), 321);
+            EXPECT_THAT(error.what(), testing::HasSubstr("Cut: Picture: Invalid picture"));
+        }
+        EXPECT_EQ(m_box->picture(), shown);
     }
 
 } // namespace

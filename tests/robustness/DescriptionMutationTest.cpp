@@ -168,8 +168,7 @@ protected:
     {
         forms::BuiltForm built = forms::buildForm(asText(text), records);
         for (const auto& [index, image] : built.imageArray("Image1").elements()) {
-            forms::PictureRef picture = image.picture;
-            if (!picture || picture->image().size() != image.geometryPx.size())
+            if (!image.picture || image.picture->image().size() != image.geometryPx.size())
                 ADD_FAILURE() << "Image1(" << index << ") built without a picture of its size";
         }
     }
