@@ -35,18 +35,13 @@ void EngineWindowTest::SetUpTestSuite()
 
 void EngineWindowTest::SetUp()
 {
-    const auto display = testDisplay(GetParam());
-    if (!display)
-        GTEST_SKIP() << displayVariable(GetParam()) << " is not set (test.sh sets it)";
+    // The pointer parked in the corner keeps the ticks at 500 ms: a pointer
+    // resting where the window opens would not count as a movement either,
+    // but the corner keeps it clear of the window all the same.
+    DisplayTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     ASSERT_TRUE(s_frames) << s_framesError;
-    auto opened = XConnection::open(*display);
-    ASSERT_TRUE(opened.connection) << opened.error;
-    m_connection = std::move(opened.connection);
-    m_probe = std::make_unique<WindowProbe>(*m_connection);
-    m_input = std::make_unique<XdoInput>(*m_connection);
-    // A pointer resting where the window opens would not count as a
-    // movement either; the corner keeps it clear of the window all the same.
-    ASSERT_TRUE(succeeded(m_input->moveTo({1279, 1023})));
 }
 
 void EngineWindowTest::launch(std::vector<std::string> arguments)

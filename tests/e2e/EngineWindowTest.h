@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "DisplayTest.h"
 #include "FrameTable.h"
 #include "TestDisplays.h"
 #include "WindowProbe.h"
@@ -29,7 +30,7 @@ struct FrameLook {
 // 500 ms until a test moves the pointer over it. The tests see the program
 // only as a person does: the window's properties, its pixels (matched
 // against the frame table) and real input.
-class EngineWindowTest : public testing::TestWithParam<xtest::DisplayKind> {
+class EngineWindowTest : public xtest::DisplayTest {
 protected:
     static void SetUpTestSuite();
 
@@ -76,9 +77,6 @@ protected:
 
     static const FrameTable& frames() { return *s_frames; }
 
-    std::unique_ptr<xtest::XConnection> m_connection = {};
-    std::unique_ptr<xtest::WindowProbe> m_probe = {};
-    std::unique_ptr<xtest::XdoInput> m_input = {};
     std::unique_ptr<xtest::ChildProcess> m_program = {};
     xtest::WindowId m_window = 0;
 

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "DisplayTest.h"
 #include "FixedWindowHints.h"
 #include "GTestOutcome.h"
 #include "Poll.h"
@@ -79,23 +80,8 @@ bool near(Rgb colour, Rgb wanted, int tolerance = 16)
 // The forms layer's own test window (tv_forms_fixture) on one of test.sh's
 // displays. It prints a line per handler call; the tests drive it with real
 // input and read those lines.
-class FormsWindowTest : public testing::TestWithParam<DisplayKind> {
+class FormsWindowTest : public DisplayTest {
 protected:
-    void SetUp() override
-    {
-        const auto display = testDisplay(GetParam());
-        if (!display)
-            GTEST_SKIP() << displayVariable(GetParam()) << " is not set (test.sh sets it)";
-        auto opened = XConnection::open(*display);
-        ASSERT_TRUE(opened.connection) << opened.error;
-        m_connection = std::move(opened.connection);
-        m_probe = std::make_unique<WindowProbe>(*m_connection);
-        m_input = std::make_unique<XdoInput>(*m_connection);
-        // Away from where the window opens, so that the first move of a test
-        // is a real movement over it.
-        ASSERT_TRUE(succeeded(m_input->moveTo({1279, 1023})));
-    }
-
     // Starts the fixture and waits until it has been activated and stands
     // where it belongs: under a window manager it may still move once the
     // frame is known.
@@ -199,9 +185,6 @@ protected:
 
     Point inWindow(int x, int y) const { return {m_rect.x + x, m_rect.y + y}; }
 
-    std::unique_ptr<XConnection> m_connection = {};
-    std::unique_ptr<WindowProbe> m_probe = {};
-    std::unique_ptr<XdoInput> m_input = {};
     std::unique_ptr<ChildProcess> m_fixture = {};
     WindowId m_window = 0;
     Rect m_rect = {};

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "DisplayTest.h"
 #include "GTestOutcome.h"
 #include "Poll.h"
 #include "RgbImage.h"
@@ -72,24 +73,8 @@ std::string at(const char* what, Point p)
 
 // Drives the fixture program on one of test.sh's displays: the bare one and
 // the one with openbox, where the client window sits inside a frame.
-class HarnessWindowTest : public testing::TestWithParam<DisplayKind> {
+class HarnessWindowTest : public DisplayTest {
 protected:
-    void SetUp() override
-    {
-        const auto display = testDisplay(GetParam());
-        if (!display)
-            GTEST_SKIP() << displayVariable(GetParam()) << " is not set (test.sh sets it)";
-        auto opened = XConnection::open(*display);
-        ASSERT_TRUE(opened.connection) << opened.error;
-        m_connection = std::move(opened.connection);
-        m_probe = std::make_unique<WindowProbe>(*m_connection);
-        m_input = std::make_unique<XdoInput>(*m_connection);
-        // Park the pointer in a corner no fixture covers, so that the first
-        // move of a test is a real motion.
-        const Size screen = m_connection->screenSize();
-        ASSERT_TRUE(succeeded(m_input->moveTo({screen.width - 1, screen.height - 1})));
-    }
-
     // Starts the fixture and waits for its window; the test fails if either
     // does not happen.
     void launchFixture(std::vector<std::string> arguments, std::string title = {})
@@ -131,9 +116,6 @@ protected:
 
     Point inWindow(int x, int y) const { return {m_rect.x + x, m_rect.y + y}; }
 
-    std::unique_ptr<XConnection> m_connection = {};
-    std::unique_ptr<WindowProbe> m_probe = {};
-    std::unique_ptr<XdoInput> m_input = {};
     std::unique_ptr<ChildProcess> m_fixture = {};
     std::string m_title = {};
     WindowId m_window = 0;
